@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-class TControl;
+namespace zo { class Control; }
 
 #if ZO_OVALKEY
 // The tooltip-control manager works on window handles and tool records.
@@ -24,10 +24,10 @@ struct THintLink {
 };
 #else
 struct THintLink {
-    std::function<uintptr_t(TControl* control, const std::string& text)> Add;
+    std::function<uintptr_t(zo::Control* control, const std::string& text)> Add;
     std::function<void(uintptr_t handle)> Remove;
-    std::function<void(TControl* control, const std::string& text)> SetText;
-    std::function<void(TControl* control)> Show;
+    std::function<void(zo::Control* control, const std::string& text)> SetText;
+    std::function<void(zo::Control* control)> Show;
     std::function<void()> Hide;
 };
 #endif

@@ -4,6 +4,7 @@
 // notifications into output points, keeps the control anchored when its
 // parent changes size and registers the control's hint.
 
+#include "platform/Control.h"
 #include "runtime/Share.h"
 #include "windows/HintLink.h"
 
@@ -12,8 +13,7 @@
 #include <cstdint>
 #include <string>
 
-class TControl;
-using PControl = TControl*;
+using PControl = zo::Control*;
 
 class TZOWin;
 class TZOGDIPSplitter;
@@ -25,17 +25,6 @@ struct TControlAccessor {
     PControl (*Code)(void* self) = nullptr;
     explicit operator bool() const { return Code != nullptr; }
     PControl operator()() const { return Code ? Code(Obj) : nullptr; }
-};
-
-// What the mouse slots receive: the button byte (none 0, left 1, right 2,
-// middle 3), the MK_ flags of the message and the client position. Wheel is
-// the wheel message's first parameter (0 for other messages).
-struct TZOMouseData {
-    uint8_t Button = 0;
-    uint32_t Shift = 0;
-    int16_t X = 0;
-    int16_t Y = 0;
-    uint32_t Wheel = 0;
 };
 
 // Read by a rebar element in band placement.
@@ -58,7 +47,7 @@ public:
     TControlAccessor ControlAccessor;
     bool ControlDestroyed = false;
     PControl ParentControl = nullptr;   // not owned
-    TMessageHook PrevMessageHandler;
+    zo::MessageHook PrevMessageHandler;  // the handler the control had before Init
     uint32_t LastButton = 0;
     uint32_t LastShift = 0;
     uint32_t LastPos = 0;               // X low word, Y high word
@@ -76,7 +65,7 @@ public:
     TBandRecord BandRecord;
     TZOGDIPSplitter* Splitter = nullptr;  // owned
     uint8_t Placement = 0;              // 2: a band of a rebar element
-    PControl Control = nullptr;         // owned unless ControlDestroyed
+    PControl Control = nullptr;         // owned; its window may go first (ControlDestroyed)
     std::string NotifyMoves;
     int32_t Left = 0;
     int32_t Top = 0;
@@ -139,15 +128,15 @@ public:
     // Virtual slots, in slot order.
     virtual void KeyDown(int& key);                                  // 0
     virtual void KeyUp(int& key);                                    // 1
-    virtual void KeyChar(char& key);                                 // 2
-    virtual void MouseDown(TZOMouseData& mouse);                     // 3
-    virtual void MouseUp(TZOMouseData& mouse);                       // 4
-    virtual void MouseMove(TZOMouseData& mouse);                     // 5
+    virtual void KeyChar(int& key);                                  // 2
+    virtual void MouseDown(zo::MouseEvent& mouse);                     // 3
+    virtual void MouseUp(zo::MouseEvent& mouse);                       // 4
+    virtual void MouseMove(zo::MouseEvent& mouse);                     // 5
     virtual void MouseEnter();                                       // 6
     virtual void MouseLeave();                                       // 7
-    virtual void MouseWheel(TZOMouseData& mouse);                    // 8
+    virtual void MouseWheel(zo::MouseEvent& mouse);                    // 8
     virtual bool WindowMessage(MSG& message, LRESULT& result);       // 9
-    virtual void MouseDblClick(TZOMouseData& mouse);                 // 10
+    virtual void MouseDblClick(zo::MouseEvent& mouse);                 // 10
     virtual void ControlGone();                                      // 11
     virtual void Resized();                                          // 12
     virtual void Shown();                                            // 13
@@ -186,4 +175,8 @@ private:
     void HookNotifications();
     void CreateSplitter();
     void FilterSize(WINDOWPOS& pos);
+    void StoreMouse(const zo::MouseEvent& mouse);
+    using SlotKey = void (TZOWin::*)(int& key);
+    void HandleKey(int& key, unsigned shift, zo::KeyHook zo::Control::*parentHook, SlotKey slot);
+    void HandleChar(int& key, unsigned shift);
 };
