@@ -24,9 +24,28 @@ zo_env() {
         fi
         # A second persistent server for the same prefix exits at once.
         zo_daemon wineserver -p
+        zo_warm "$build"
     ) 9>"$build/.zo/lock"
     export DISPLAY
     DISPLAY=$(cat "$build/.zo/display")
+}
+
+# The first program on a fresh server starts Wine's service processes, which
+# live as long as the server and inherit that program's descriptors: start them
+# from a clean program once per server, so no later caller's pipe is held open.
+zo_warm() {
+    local build=$1 id sock=""
+    id=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+    for _ in $(seq 100); do
+        sock=$(ls -d /tmp/.wine-"$(id -u)"/"$id" /tmp/wine-*/"$id" 2>/dev/null | head -1)
+        [ -n "$sock" ] && [ -S "$sock/socket" ] && break
+        sleep 0.05
+    done
+    [ -n "$sock" ] || return 0
+    if [ "$(cat "$build/.zo/warm" 2>/dev/null)" != "$sock $(stat -c %Z "$sock/socket")" ]; then
+        zo_clean wine cmd /c exit
+        echo "$sock $(stat -c %Z "$sock/socket")" >"$build/.zo/warm"
+    fi
 }
 
 # Runs a command with no inherited descriptors beyond the standard three
