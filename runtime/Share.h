@@ -175,3 +175,28 @@ TMessageHook BindHook(T* obj)
 
 // False for an empty hook, otherwise the hook's answer.
 bool CallMessageHook(MSG& message, LRESULT& result, const TMessageHook& hook);
+
+// ---------------------------------------------------------------- plug-in paths
+// Library paths with directory macros, used by the plug-ins' DLL caller
+// (runtime/SharePaths.cpp).
+#if ZO_PLUGIN
+// 1-based position of the first occurrence of pattern at or after start, or 0
+// (also for an empty pattern).
+int PosFrom(const std::string& pattern, const std::string& text, int start);
+
+// Vetoes single occurrences of ReplaceAll: (filter data, 1-based position).
+using TReplaceFilter = bool (*)(void* filterData, int position);
+
+// Replaces every occurrence in text, in place and case-sensitively; inserted
+// text is never searched again.
+void ReplaceAll(std::string& text, const std::string& pattern, const std::string& replacement,
+                TReplaceFilter filter = nullptr, void* filterData = nullptr);
+
+// Replaces "%windir%", "%tmpdir%" and "%sysdir%" (lower case only) by the
+// directory, always ending with one "\".
+std::string ExpandPathMacros(const std::string& path);
+
+// The expanded path; a path without a directory part (nothing up to a ":" or
+// "\") is taken from the host program's directory.
+std::string ResolvePath(const std::string& path);
+#endif
