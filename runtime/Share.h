@@ -200,3 +200,42 @@ std::string ExpandPathMacros(const std::string& path);
 // "\") is taken from the host program's directory.
 std::string ResolvePath(const std::string& path);
 #endif
+
+// ================================================================ named image list
+// Section kept by the image list's maintainers (runtime/ShareImages.cpp): the
+// list of PNG streams that the oval keys take their pictures from.
+
+#include <memory>
+#include <vector>
+
+namespace zo { class MemoryStream; }
+
+// Ordered (name, PNG byte stream) entries. Names are compared byte for byte
+// and need not be unique; the streams are not owned.
+class TNamedImageList {
+public:
+    int Count() const { return static_cast<int>(entries_.size()); }
+    void Add(const std::string& name, zo::MemoryStream* stream);
+    const std::string& Name(int index) const { return entries_[index].Name; }
+    // The first entry called name, or -1; an empty name matches no entry.
+    int IndexOf(const std::string& name) const;
+    // The stream of entry index, or null outside the list.
+    zo::MemoryStream* Stream(int index) const;
+
+private:
+    struct Entry {
+        std::string Name;
+        zo::MemoryStream* Stream;
+    };
+    std::vector<Entry> entries_;
+};
+
+#if !ZO_PLUGIN
+// The bytes of the program's resource of type 100 called name, positioned at
+// 0; empty when there is no such resource.
+std::unique_ptr<zo::MemoryStream> LoadResourceStream(const std::string& name);
+// One entry per line of names (a line ends at CR, an LF right after it is
+// skipped); entry i gets images[i], names past the last image get no stream.
+std::unique_ptr<TNamedImageList> MakeImageList(const std::string& names,
+                                               const std::vector<zo::MemoryStream*>& images);
+#endif
