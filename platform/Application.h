@@ -58,6 +58,7 @@ public:
 
 private:
     friend class Control;
+    friend struct ControlProc;
     Application();
     ~Application();
     void AddForm(Control* form);
@@ -66,6 +67,7 @@ private:
     HWND wnd_ = nullptr;
     HICON icon_ = nullptr;
     std::vector<Control*> forms_;
+    Control* active_ = nullptr;  // last activated form
     bool terminated_ = false;
 };
 

@@ -42,6 +42,8 @@ using PaintHook = std::function<void(Control& sender, HDC dc)>;
 using EraseHook = std::function<bool(Control& sender, HDC dc)>;
 // Sees every message first; return true to answer it with result.
 using MessageHook = std::function<bool(Control& sender, MSG& msg, LRESULT& result)>;
+// WM_NOTIFY from this control, reflected from its parent; true = answered.
+using NotifyMessageHook = std::function<bool(Control& sender, NMHDR& header, LRESULT& result)>;
 
 class Control {
 public:
@@ -183,6 +185,7 @@ public:
     PaintHook OnPaint;
     EraseHook OnEraseBkgnd;
     NotifyHook OnDestroy, OnResize, OnMove, OnShow, OnHide, OnClick;
+    NotifyMessageHook OnNotify;
 
     // The one paint entry: WM_PAINT, WM_PRINTCLIENT and PrintWindow land here.
     void Paint(HDC dc);
@@ -193,12 +196,20 @@ protected:
 
 private:
     friend struct ControlProc;
-    void Create(const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle);
+    friend class Application;
+    // One per message being handled; the destructor marks them so a handler
+    // that frees the control stops touching it.
+    struct Frame {
+        Frame* prev;
+        bool dead;
+    };
+    void Create(const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle, HWND owner);
     void Detach();
+    void ReleaseCanvasDC();
     void AddChild(Control* c);
     void RemoveChild(Control* c);
     LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp);
-    bool ColorBrush(HDC dc, HBRUSH& brush);
+    HBRUSH CtlColor(HDC dc);
     void EraseBackground(HDC dc);
     void ApplyConstraints(WINDOWPOS& pos) const;
     void CollectTabStops(std::vector<Control*>& out);
@@ -224,7 +235,7 @@ private:
     Canvas canvas_;
     int paintDepth_ = 0;
     HDC canvasDC_ = nullptr;  // client DC lent to the canvas outside paints
-    int msgDepth_ = 0;
+    Frame* frames_ = nullptr;
     int tabOrder_ = 0;
     bool tabStop_ = false;
     bool tabulate_ = false;
