@@ -1,0 +1,551 @@
+#include "controls/zoOvalKey.h"
+
+#include "platform/GdiPlus.h"
+#include "platform/MemoryStream.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+const char kClassTag[] = "TZOOvalKey";
+const char kLockProp[] = "LOCK";
+const COLORREF kDisabledText = RGB(128, 128, 128);
+
+// Luminance weights in every colour column: the image drawn in grey.
+const ColorMatrix kGreyMatrix = {{
+    {0.3f, 0.3f, 0.3f, 0, 0},
+    {0.59f, 0.59f, 0.59f, 0, 0},
+    {0.11f, 0.11f, 0.11f, 0, 0},
+    {0, 0, 0, 1, 0},
+    {0, 0, 0, 0, 1},
+}};
+
+int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- geometry
+
+TOvalRing OvalKeyRing(int width, int height)
+{
+    const int w4 = 4 * width - 5;
+    const int h4 = 4 * height - 5;
+    const int wq = w4 / 2 + w4 / 4;  // three quarters, each division truncated
+    const int hq = h4 / 2 + h4 / 4;
+    TOvalRing ring;
+    ring.Box = {1, 1, w4, h4};
+    const TOvalArc arcs[8] = {
+        {{wq, 1}, {1, hq}},                        // upper-left half
+        {{w4, 1}, {wq, 1}},                        // its soft ends
+        {{1, hq}, {1, h4}},
+        {{w4 / 4, h4}, {w4, h4 / 4}},              // lower-right half
+        {{w4, h4 / 4}, {w4, 1}},                   // its soft ends
+        {{1, h4}, {w4 / 4, h4}},
+        {{1, h4 - h4 / 12}, {w4 / 12, h4}},        // the joints, in the base colour
+        {{w4, h4 / 12}, {w4 - w4 / 12, 1}},
+    };
+    std::copy(arcs, arcs + 8, ring.Arcs);
+    return ring;
+}
+
+int OvalKeyArcShade(int arc, bool raised)
+{
+    // Up: lit from the upper left; down: the halves swap their main shades,
+    // each keeping its own soft ends' amounts from the other state.
+    static const int up[8] = {72, 18, 18, -72, -36, -36, 0, 0};
+    static const int down[8] = {-72, -36, -36, 72, 18, 18, 0, 0};
+    return arc >= 0 && arc < 8 ? (raised ? up : down)[arc] : 0;
+}
+
+COLORREF ShadeColor(uint32_t color, int amount)
+{
+    const COLORREF rgb = zo::ResolveColor(color);
+    return RGB(Clamp255(GetRValue(rgb) + amount), Clamp255(GetGValue(rgb) + amount),
+               Clamp255(GetBValue(rgb) + amount));
+}
+
+void ReduceBox4x4Reference(const uint8_t* const rows[4], uint8_t* out, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < 3; ++c) {
+            unsigned sum = 0;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    sum += rows[j][(4 * x + i) * 3 + c];
+            out[3 * x + c] = static_cast<uint8_t>(sum >> 4);
+        }
+    }
+}
+
+void ReduceBox4x4(const uint8_t* const rows[4], uint8_t* out, int width)
+{
+    int x = 0;
+#ifdef __SSE2__
+    // Four face pixels at a time: 48 source bytes per row. The four rows are
+    // summed into 48 16-bit lanes v; then t[j] = v[j] + v[j+3] and
+    // u[j] = t[j] + t[j+6] sum four neighbouring pixels of one channel, so the
+    // results sit in lanes 0-2, 12-14, 24-26 and 36-38 of u.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes012 = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+    const __m128i lanes345 = _mm_set_epi16(0, 0, -1, -1, -1, 0, 0, 0);
+    const __m128i bytes0to5 = _mm_set_epi32(0, 0, 0x0000FFFF, -1);
+    const __m128i bytes6to11 = _mm_set_epi32(0, -1, static_cast<int>(0xFFFF0000u), 0);
+    for (; x + 4 <= width; x += 4) {
+        const int offset = x * 12;
+        __m128i v[7];
+        for (int k = 0; k < 3; ++k) {
+            __m128i lo = zero, hi = zero;
+            for (int j = 0; j < 4; ++j) {
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j] + offset + 16 * k));
+                lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(b, zero));
+                hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(b, zero));
+            }
+            v[2 * k] = lo;
+            v[2 * k + 1] = hi;
+        }
+        v[6] = zero;
+        __m128i t[7];
+        for (int n = 0; n < 6; ++n)
+            t[n] = _mm_add_epi16(v[n], _mm_or_si128(_mm_srli_si128(v[n], 6), _mm_slli_si128(v[n + 1], 10)));
+        t[6] = zero;
+        auto u = [&t](int n) {
+            const __m128i s = _mm_add_epi16(t[n], _mm_or_si128(_mm_srli_si128(t[n], 12), _mm_slli_si128(t[n + 1], 4)));
+            return _mm_srli_epi16(s, 4);
+        };
+        const __m128i p = _mm_or_si128(_mm_and_si128(u(0), lanes012), _mm_and_si128(_mm_srli_si128(u(1), 2), lanes345));
+        const __m128i q = _mm_or_si128(_mm_and_si128(u(3), lanes012), _mm_and_si128(_mm_srli_si128(u(4), 2), lanes345));
+        const __m128i packed = _mm_packus_epi16(p, q);
+        const __m128i joined = _mm_or_si128(_mm_and_si128(packed, bytes0to5),
+                                            _mm_and_si128(_mm_srli_si128(packed, 2), bytes6to11));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x), joined);
+        const int last = _mm_cvtsi128_si32(_mm_srli_si128(joined, 8));
+        std::memcpy(out + 3 * x + 8, &last, 4);
+    }
+#endif
+    if (x < width) {
+        const uint8_t* rest[4] = {rows[0] + 12 * x, rows[1] + 12 * x, rows[2] + 12 * x, rows[3] + 12 * x};
+        ReduceBox4x4Reference(rest, out + 3 * x, width - x);
+    }
+}
+
+// ---------------------------------------------------------------- image
+
+// The decoded PNG and what draws it; the COM stream holds the PNG bytes the
+// bitmap decodes from and lives as long as it.
+struct TOvalKeyImage {
+    IStream* Stream = nullptr;
+    GpBitmap* Bitmap = nullptr;
+    GpGraphics* Graphics = nullptr;
+    GpImageAttributes* Grey = nullptr;
+    UINT Width = 0;
+    UINT Height = 0;
+
+    TOvalKeyImage() = default;
+    TOvalKeyImage(const TOvalKeyImage&) = delete;
+    TOvalKeyImage& operator=(const TOvalKeyImage&) = delete;
+    ~TOvalKeyImage()
+    {
+        if (Graphics)
+            GdipDeleteGraphics(Graphics);
+        if (Grey)
+            GdipDisposeImageAttributes(Grey);
+        if (Bitmap)
+            GdipDisposeImage(Bitmap);
+        if (Stream)
+            Stream->Release();
+    }
+};
+
+// ---------------------------------------------------------------- the key
+
+TZOOvalKey::TZOOvalKey(PControl parent) : TZOWin(parent) {}
+
+TZOOvalKey::~TZOOvalKey()
+{
+    if (Control) {
+        Control->OnPaint = nullptr;
+        Control->OnMouseDown = Control->OnMouseUp = nullptr;
+        Control->OnMouseLeave = nullptr;
+        if (!ControlDestroyed && Control->HandleAllocated() && Lock)
+            RemovePropA(Control->Handle(), kLockProp);
+    }
+}
+
+void TZOOvalKey::Init()
+{
+    Control = zo::Control::NewStatic(ParentControl, std::string(), SS_NOTIFY).release();
+    TZOWin::Init();
+    Control->SetClassTag(kClassTag);
+
+    const int width = Control->Width();
+    const int height = Control->Height();
+    face_.SetSize(width, height, 24);
+    face_.GetCanvas().SetFont(Control->GetFont());
+    letterHeight_ = face_.GetCanvas().TextHeight("A");
+    supersample_.SetSize(4 * width, 4 * height, 24);
+    ResetRingCache();
+    if (!ImageName.empty()) {
+        imageBuffer_.SetSize(width, height, 32);
+        imageBuffer_.GetCanvas().SetBrush(ParentControl->Color());
+        imageBuffer_.Fill(ParentControl->Color());
+    }
+
+    Raised = true;
+    if (Lock && Down) {
+        Raised = false;
+        Latched = true;
+        PressOffset = 1;
+    }
+    SavedCaption = Caption;
+    if (Lock)
+        SetPropA(Control->Handle(), kLockProp, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Down ? 1 : 0)));
+
+    Control->OnMouseDown = [this](zo::Control&, zo::MouseEvent& mouse) { Press(mouse); };
+    Control->OnMouseUp = [this](zo::Control&, zo::MouseEvent& mouse) { Release(mouse); };
+    Control->OnMouseLeave = [this](zo::Control&) { Leave(); };
+    if (ImageName.empty())
+        Control->OnPaint = [this](zo::Control&, HDC dc) { Paint(dc); };
+}
+
+void TZOOvalKey::SetImageList(TNamedImageList* list)
+{
+    ImageList = list;
+    if (!list)
+        return;
+    ImageStream = list->Stream(list->IndexOf(ImageName));
+    if (ImageStream)
+        LoadImage();
+}
+
+void TZOOvalKey::LoadImage()
+{
+    image_.reset();
+    auto image = std::make_unique<TOvalKeyImage>();
+    zo::EnsureGdiPlus();
+
+    ImageStream->Seek(0);
+    const size_t size = ImageStream->Size();
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size)) {
+        if (SUCCEEDED(CreateStreamOnHGlobal(block, TRUE, &image->Stream))) {
+            image->Stream->Write(ImageStream->Memory(), static_cast<ULONG>(size), nullptr);
+            image->Stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+        } else {
+            GlobalFree(block);
+        }
+    }
+    if (image->Stream && GdipCreateBitmapFromStream(image->Stream, &image->Bitmap) == Ok) {
+        GdipGetImageWidth(image->Bitmap, &image->Width);
+        GdipGetImageHeight(image->Bitmap, &image->Height);
+    }
+
+    imageBuffer_.SetSize(static_cast<int>(image->Width), static_cast<int>(image->Height), 32);
+    if (imageBuffer_.DC())
+        GdipCreateFromHDC(imageBuffer_.DC(), &image->Graphics);
+    if (GdipCreateImageAttributes(&image->Grey) == Ok)
+        GdipSetImageAttributesColorMatrix(image->Grey, ColorAdjustTypeBitmap, TRUE, &kGreyMatrix, nullptr,
+                                          ColorMatrixFlagsDefault);
+    image_ = std::move(image);
+    ++imageGeneration_;
+    compositeValid_ = false;
+
+    Control->OnPaint = [this](zo::Control&, HDC dc) { Paint(dc); };
+    Control->Invalidate(true);
+}
+
+#if ZO_OVALKEY
+void TZOOvalKey::doPreview(TData& data, uint16_t)
+{
+    const TOvalKeyPreview preview =
+        *reinterpret_cast<const TOvalKeyPreview*>(static_cast<uintptr_t>(static_cast<uint32_t>(data.IntValue)));
+    const std::string caption = preview.Caption ? preview.Caption : "";
+
+    Caption = caption;
+    TZOWin::Width = preview.Width;
+    TZOWin::Height = preview.Height;
+    Control->SetSize(preview.Width, preview.Height);
+    face_.SetSize(preview.Width, preview.Height, 24);
+    face_.Fill(Color);
+    supersample_.SetSize(4 * preview.Width, 4 * preview.Height, 24);
+    supersample_.Fill(Color);
+    letterHeight_ = face_.GetCanvas().TextHeight("A");
+    ResetRingCache();
+
+    Caption = caption;
+    Raised = true;
+    SavedCaption = caption;
+    CacheValid = false;
+    Control->Invalidate(true);
+}
+#endif
+
+// ---------------------------------------------------------------- input
+
+void TZOOvalKey::Press(const zo::MouseEvent& mouse)
+{
+    if (mouse.Button != zo::mbLeft)
+        return;
+    Raised = false;
+    PressOffset = 1;
+    CacheValid = false;
+    if (Lock && RadioButton)
+        ReleaseGroup();
+    Control->Invalidate(true);
+}
+
+void TZOOvalKey::Release(const zo::MouseEvent& mouse)
+{
+    if (mouse.Button != zo::mbLeft || PressOffset != 1)
+        return;
+    if (Lock) {
+        Latched = !Latched;
+        if (Latched) {
+            PressOffset = 1;
+            Raised = false;
+            Caption = LockCaption;
+            SendEvent(onClick, DataOn);
+        } else {
+            Raised = true;
+            PressOffset = 0;
+            Caption = SavedCaption;
+            SendEvent(onClick, DataOff);
+        }
+    } else {
+        Raised = true;
+        PressOffset = 0;
+        SendEvent(onClick, DataOn);
+    }
+    CacheValid = false;
+    Control->Invalidate(true);
+}
+
+void TZOOvalKey::Leave()
+{
+    if (Lock && Latched) {
+        PressOffset = 1;
+        Raised = false;
+    } else {
+        Raised = true;
+        PressOffset = 0;
+    }
+    CacheValid = false;
+    Control->Invalidate(true);
+}
+
+// Every oval key on the same parent, whatever its mode, learns who is latched.
+void TZOOvalKey::ReleaseGroup()
+{
+    for (zo::Control* child : ParentControl->Children()) {
+        if (!child->HandleAllocated() || child->ClassTag() != kClassTag)
+            continue;
+        if (child == Control) {
+            SetPropA(child->Handle(), kLockProp, reinterpret_cast<HANDLE>(1));
+        } else {
+            SetPropA(child->Handle(), kLockProp, nullptr);
+            child->Invalidate(true);
+        }
+    }
+}
+
+void TZOOvalKey::SyncRadio()
+{
+    if (!Lock || !RadioButton || !Control->Enabled())
+        return;
+    switch (reinterpret_cast<uintptr_t>(GetPropA(Control->Handle(), kLockProp))) {
+    case 1:
+        Latched = true;
+        Raised = false;
+        PressOffset = 1;
+        CacheValid = false;
+        break;
+    case 0:
+        Latched = false;
+        Raised = true;
+        PressOffset = 0;
+        CacheValid = false;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+void TZOOvalKey::Paint(HDC dc)
+{
+    const int width = Control->Width();
+    const int height = Control->Height();
+    const uint32_t base = ParentControl->Color();
+    if (base != Control->Color())
+        CacheValid = false;
+    SyncRadio();
+
+    face_.GetCanvas().SetBrush(base);
+    const bool rebuild = !CacheValid;
+    if (rebuild) {
+        ApplyRegion(width, height);
+        CacheValid = RebuildFace(width, height, zo::ResolveColor(base));
+    }
+    DrawCaptionAndImage(width, height, base, rebuild);
+    face_.Draw(dc, 0, 0);
+}
+
+// The window owns each region it is given. Handing it an equal one again
+// would only ask for another repaint, and while the parent's colour differs
+// from the key's every paint rebuilds: it would never end.
+void TZOOvalKey::ApplyRegion(int width, int height)
+{
+    if (regionSize_.cx == width && regionSize_.cy == height)
+        return;
+    region_.Reset(CreateEllipticRgn(-1, -1, width + 1, height + 1));
+    if (region_ && SetWindowRgn(Control->Handle(), region_, TRUE)) {
+        region_.Release();
+        regionSize_ = {width, height};
+    }
+}
+
+void TZOOvalKey::ResetRingCache()
+{
+    const size_t bytes = static_cast<size_t>(face_.Width()) * 3 * face_.Height();
+    for (RingCache& ring : rings_) {
+        ring.Valid = false;
+        ring.Pixels.assign(bytes, 0);
+    }
+    overlay_.Valid = false;
+}
+
+// The reduced ring onto the face; false when a supersample row is missing.
+bool TZOOvalKey::RebuildFace(int width, int height, COLORREF base)
+{
+    RingCache& ring = rings_[Raised ? 0 : 1];
+    const int rows = face_.Height();
+    const size_t rowBytes = static_cast<size_t>(face_.Width()) * 3;
+    face_.Flush();
+    if (ring.Valid && ring.Base == base && ring.Width == width && ring.Height == height) {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(face_.ScanLine(y), &ring.Pixels[y * rowBytes], rowBytes);
+        return true;
+    }
+
+    DrawRing(width, height, base);
+    supersample_.Flush();
+    ring.Valid = false;
+    const int columns = std::min(face_.Width(), supersample_.Width() / 4);
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* source[4];
+        for (int j = 0; j < 4; ++j) {
+            source[j] = supersample_.ScanLine(4 * y + j);
+            if (!source[j])
+                return false;
+        }
+        ReduceBox4x4(source, face_.ScanLine(y), columns);
+    }
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&ring.Pixels[y * rowBytes], face_.ScanLine(y), rowBytes);
+    ring.Valid = true;
+    ring.Base = base;
+    ring.Width = width;
+    ring.Height = height;
+    return true;
+}
+
+void TZOOvalKey::DrawRing(int width, int height, COLORREF base)
+{
+    zo::Canvas& canvas = supersample_.GetCanvas();
+    canvas.FillRect(RECT{0, 0, 4 * width, 4 * height}, base);
+    canvas.SetBrushStyle(zo::BrushStyle::Clear);
+    const TOvalRing ring = OvalKeyRing(width, height);
+    for (int i = 0; i < 8; ++i) {
+        canvas.SetPen(ShadeColor(base, OvalKeyArcShade(i, Raised)), 4);
+        const TOvalArc& arc = ring.Arcs[i];
+        canvas.Arc(ring.Box.left, ring.Box.top, ring.Box.right, ring.Box.bottom, arc.Start.x, arc.Start.y,
+                   arc.End.x, arc.End.y);
+    }
+}
+
+// Caption, then the image over it. Both are redrawn only when the face was
+// rebuilt or what they show changed: drawing the same again gives the same
+// pixels, so a cached paint is a single copy of the face.
+void TZOOvalKey::DrawCaptionAndImage(int width, int height, uint32_t base, bool faceRebuilt)
+{
+    const bool enabled = Control->Enabled();
+    COLORREF textColor = 0;
+    POINT textAt{0, 0};
+    if (!Caption.empty()) {
+        const uint32_t color = !enabled ? kDisabledText : (Lock && Latched) ? LockFontColor : Control->GetFont().Color;
+        textColor = zo::ResolveColor(color);
+        if (measuredCaption_ != Caption) {
+            measuredCaption_ = Caption;
+            captionWidth_ = face_.GetCanvas().TextWidth(Caption);
+        }
+        textAt = {(width - captionWidth_) / 2 + PressOffset, (height - letterHeight_) / 2 + PressOffset};
+    }
+
+    POINT imageAt{0, 0};
+    if (!ImageName.empty()) {
+        zo::Canvas& canvas = imageBuffer_.GetCanvas();
+        if (canvas.GetBrush().Color != base) {
+            canvas.SetBrush(base);
+            CacheValid = false;
+        }
+        CompositeImage(enabled);
+        imageAt = {width / 2 - imageBuffer_.Width() / 2 + PressOffset,
+                   height / 2 - imageBuffer_.Height() / 2 + PressOffset};
+    }
+
+    const COLORREF back = zo::ResolveColor(base);
+    if (!faceRebuilt && overlay_.Valid && overlay_.Text == Caption && overlay_.TextColor == textColor &&
+        overlay_.Back == back && overlay_.TextAt.x == textAt.x && overlay_.TextAt.y == textAt.y &&
+        overlay_.ImageAt.x == imageAt.x && overlay_.ImageAt.y == imageAt.y &&
+        overlay_.ImageGeneration == imageGeneration_)
+        return;
+
+    if (!Caption.empty()) {
+        zo::Canvas& canvas = face_.GetCanvas();
+        canvas.SetFontColor(textColor);
+        canvas.TextOut(textAt.x, textAt.y, Caption);
+    }
+    if (!ImageName.empty())
+        imageBuffer_.Draw(face_.DC(), imageAt.x, imageAt.y);
+
+    overlay_.Valid = true;
+    overlay_.Text = Caption;
+    overlay_.TextColor = textColor;
+    overlay_.Back = back;
+    overlay_.TextAt = textAt;
+    overlay_.ImageAt = imageAt;
+    overlay_.ImageGeneration = imageGeneration_;
+}
+
+// The PNG over the image buffer's brush colour, in grey when disabled.
+void TZOOvalKey::CompositeImage(bool enabled)
+{
+    zo::Canvas& canvas = imageBuffer_.GetCanvas();
+    if (compositeValid_ && compositeBrush_ == canvas.GetBrush().Color && compositeEnabled_ == enabled)
+        return;
+    canvas.FillRect(RECT{0, 0, imageBuffer_.Width(), imageBuffer_.Height()});
+    if (image_ && image_->Graphics && image_->Bitmap) {
+        const INT w = static_cast<INT>(image_->Width);
+        const INT h = static_cast<INT>(image_->Height);
+        if (enabled)
+            GdipDrawImageRectI(image_->Graphics, image_->Bitmap, 0, 0, w, h);
+        else
+            GdipDrawImageRectRectI(image_->Graphics, image_->Bitmap, 0, 0, w, h, 0, 0, w, h, UnitPixel,
+                                   image_->Grey, nullptr, nullptr);
+    }
+    GdiFlush();
+    compositeValid_ = true;
+    compositeBrush_ = canvas.GetBrush().Color;
+    compositeEnabled_ = enabled;
+    ++imageGeneration_;
+}
