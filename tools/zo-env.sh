@@ -24,7 +24,7 @@ zo_env() {
         fi
         # A second persistent server for the same prefix exits at once.
         zo_daemon wineserver -p
-        zo_warm "$build"
+        DISPLAY=$(cat "$build/.zo/display") zo_warm "$build"
     ) 9>"$build/.zo/lock"
     export DISPLAY
     DISPLAY=$(cat "$build/.zo/display")
