@@ -1,5 +1,9 @@
 #include "runtime/Share.h"
 
+#include "platform/Application.h"
+#include "platform/Control.h"
+#include "platform/Text.h"
+
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -157,38 +161,22 @@ std::string CutToken(std::string& text, char delimiter)
 
 namespace {
 
-TFormQuery currentFormQuery = nullptr;
-TFormQuery firstFormQuery = nullptr;
-
-std::wstring FromCp1251(const std::string& text)
-{
-    if (text.empty())
-        return std::wstring();
-    int length = MultiByteToWideChar(1251, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(1251, 0, text.data(), int(text.size()), &wide[0], length);
-    return wide;
-}
-
 HWND DebugBoxOwner()
 {
-    HWND owner = currentFormQuery ? currentFormQuery() : nullptr;
-    if (!owner && firstFormQuery)
-        owner = firstFormQuery();
-    return owner;
+    zo::Application* app = zo::Application::Current();
+    if (!app)
+        return nullptr;
+    zo::Control* form = app->CurrentForm();
+    if (!form)
+        form = app->FirstForm();
+    return form ? form->Handle() : nullptr;
 }
 
 }  // namespace
 
-void RegisterApplicationForms(TFormQuery currentForm, TFormQuery firstForm)
-{
-    currentFormQuery = currentForm;
-    firstFormQuery = firstForm;
-}
-
 void ShowDebugText(const std::string& text)
 {
-    MessageBoxW(DebugBoxOwner(), FromCp1251(text).c_str(), L"String-Debug", MB_OK);
+    MessageBoxW(DebugBoxOwner(), zo::Widen1251(text).c_str(), L"String-Debug", MB_OK);
 }
 
 // ---------------------------------------------------------------- points

@@ -80,11 +80,6 @@ std::string CutToken(std::string& text, char delimiter);
 // current form, else its first form, else nobody.
 void ShowDebugText(const std::string& text);
 
-// The application object tells Share how to find its forms (either query may
-// be null; both null until an application object exists).
-using TFormQuery = HWND (*)();
-void RegisterApplicationForms(TFormQuery currentForm, TFormQuery firstForm);
-
 // ---------------------------------------------------------------- points
 
 using TPointCode = void (*)(void* self, TData& data, uint16_t index);

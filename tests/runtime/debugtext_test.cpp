@@ -1,8 +1,11 @@
 #include "runtime/Share.h"
 
+#include "platform/Application.h"
+#include "platform/Control.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -72,36 +75,27 @@ SeenBox ShowAndPressOk(const std::string& text)
     return seen;
 }
 
-HWND currentForm = nullptr;
-HWND firstForm = nullptr;
-HWND CurrentForm() { return currentForm; }
-HWND FirstForm() { return firstForm; }
-
-HWND MakeForm()
-{
-    return CreateWindowExW(0, L"STATIC", L"form", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
-                           nullptr, nullptr, nullptr, nullptr);
-}
-
 class DebugText : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        formA = MakeForm();
-        formB = MakeForm();
-    }
     void TearDown() override
     {
-        RegisterApplicationForms(nullptr, nullptr);
-        DestroyWindow(formA);
-        DestroyWindow(formB);
+        formA.reset();
+        formB.reset();
+        zo::Application::Destroy();
     }
-    HWND formA = nullptr;
-    HWND formB = nullptr;
+    void MakeForms()
+    {
+        zo::Application::Create();
+        formA = zo::Control::NewForm(nullptr, "A");
+        formB = zo::Control::NewForm(nullptr, "B");
+    }
+    std::unique_ptr<zo::Control> formA;
+    std::unique_ptr<zo::Control> formB;
 };
 
-TEST_F(DebugText, ShowsTheTextWithOnlyAnOkButton)
+TEST_F(DebugText, ShowsTheTextWithOnlyAnOkButtonAndNoOwnerWithoutApplication)
 {
+    ASSERT_EQ(nullptr, zo::Application::Current());
     SeenBox seen = ShowAndPressOk("Значение 12");
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(L"Значение 12", seen.text);
@@ -112,20 +106,18 @@ TEST_F(DebugText, ShowsTheTextWithOnlyAnOkButton)
 
 TEST_F(DebugText, OwnerIsTheCurrentFormElseTheFirstForm)
 {
-    struct Case { const char* name; HWND current; HWND first; HWND owner; };
-    const Case cases[] = {
-        {"current and first", formA, formB, formA},
-        {"first only", nullptr, formB, formB},
-        {"no forms", nullptr, nullptr, nullptr},
-    };
-    RegisterApplicationForms(CurrentForm, FirstForm);
-    for (const auto& c : cases) {
-        currentForm = c.current;
-        firstForm = c.first;
-        SeenBox seen = ShowAndPressOk(c.name);
-        ASSERT_TRUE(seen.found) << c.name;
-        EXPECT_EQ(c.owner, seen.owner) << c.name;
-    }
+    MakeForms();
+    ASSERT_EQ(nullptr, zo::Application::Current()->CurrentForm());
+    SeenBox seen = ShowAndPressOk("first");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(formA->Handle(), seen.owner);
+
+    formB->SetVisible(true);
+    SetActiveWindow(formB->Handle());
+    ASSERT_EQ(formB.get(), zo::Application::Current()->CurrentForm());
+    seen = ShowAndPressOk("current");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(formB->Handle(), seen.owner);
 }
 
 TEST(FontHeight, PointsToNegativeHeightAtTheScreenResolution)
