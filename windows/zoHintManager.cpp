@@ -70,10 +70,14 @@ void CreateHintWindow()
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
     wc.lpszClassName = kHintWindowClass;
     RegisterClassExW(&wc);
-    // No caption, no frame, no taskbar button.
-    HintWindow = CreateWindowExW(WS_EX_TOOLWINDOW, kHintWindowClass, L"",
-                                 WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU, -100, -100, 100, 100,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
+    // No caption, no frame, no taskbar button. An overlapped window is given a
+    // caption when it is created, so the style is replaced afterwards.
+    const DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU;
+    HintWindow = CreateWindowExW(WS_EX_TOOLWINDOW, kHintWindowClass, L"", style, -100, -100, 100, 100, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(HintWindow, GWL_STYLE, style);
+    SetWindowPos(HintWindow, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Splits at every carriage return + line feed.
@@ -392,6 +396,9 @@ void TZOHintManager::Hide()
 
 void TZOHintManager::Tick()
 {
+    // A tick that was already queued when the ticker stopped changes nothing.
+    if (!Ticker)
+        return;
     Elapsed += 100;
     if (Elapsed > ShowDelay && !TipVisible && Tip) {
         // The first paint goes to the window before it is moved and sized,
