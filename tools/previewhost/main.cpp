@@ -6,7 +6,8 @@
 // The list starts with the given values (an earlier entry wins), followed by
 // the values of a fresh control of the plug-in, so every name is present.
 // Values are integers (decimal or 0x hex, negative allowed); "Caption" is a
-// text. The bitmap is Width wide and the larger of Width and Height high.
+// text. The bitmap is Width x Height for an oval key and Width x Width for a
+// knob, which is always square.
 
 #include "PreviewHost.h"
 
@@ -89,7 +90,7 @@ int Run(int argc, char** argv)
         return 2;
     }
     const int bitmapWidth = std::clamp(width, 1, 4096);
-    const int bitmapHeight = std::clamp(std::max(width, height), 1, 4096);
+    const int bitmapHeight = std::clamp(ovalKey ? height : width, 1, 4096);
     preview::MemoryBitmap bitmap(bitmapWidth, bitmapHeight, static_cast<COLORREF>(background));
     plugin.Draw(list.Entries(), 0, bitmap.DC());
     if (!bitmap.SavePng(preview::HostPath(argv[2]))) {
