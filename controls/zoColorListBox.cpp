@@ -321,29 +321,29 @@ TColorEntry ParseColorLine(const std::string& line, bool swapRedBlue)
 TColorIcon::TColorIcon(uint32_t color)
 {
     constexpr int kSize = 16;
-    zo::ClientDC screen(nullptr);
-    zo::Bitmap picture(CreateCompatibleBitmap(screen, kSize, kSize));
-    zo::Bitmap mask(CreateBitmap(kSize, kSize, 1, 1, nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const zo::Bitmap picture(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    static const uint8_t kClearMask[kSize * kSize / 8] = {};
+    const zo::Bitmap mask(CreateBitmap(kSize, kSize, 1, 1, kClearMask));
     if (!picture || !mask)
         return;
-    {
-        zo::MemoryDC dc(screen);
-        zo::SelectGuard select(dc, picture);
-        PatBlt(dc, 0, 0, kSize, kSize, BLACKNESS);
-        zo::Brush brush(CreateSolidBrush(zo::ResolveColor(color)));
-        const RECT inner{1, 1, kSize - 1, kSize - 1};
-        FillRect(dc, &inner, brush);
-    }
-    {
-        zo::MemoryDC dc(screen);
-        zo::SelectGuard select(dc, mask);
-        PatBlt(dc, 0, 0, kSize, kSize, BLACKNESS);
-    }
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmMask = mask;
-    info.hbmColor = picture;
-    Icon = CreateIconIndirect(&info);
+    const COLORREF rgb = zo::ResolveColor(color);
+    const uint32_t inner = (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
+    auto* pixel = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            *pixel++ = (x > 0 && x < kSize - 1 && y > 0 && y < kSize - 1) ? inner : 0;
+    ICONINFO icon{};
+    icon.fIcon = TRUE;
+    icon.hbmMask = mask;
+    icon.hbmColor = picture;
+    Icon = CreateIconIndirect(&icon);
 }
 
 TColorIcon::~TColorIcon()
