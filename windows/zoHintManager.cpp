@@ -143,11 +143,31 @@ HICON TipIcon(uint32_t kind)
 #endif
 }
 
+// Layout of a popup for a font of the given size in points.
 #if ZO_ROTOKNOB
 constexpr int kIconSize = 20;
+constexpr int kSingleLineTop = 0;
+int BodyLeft(int size) { return size + 3; }
+int BodyTop(int size) { return 3 * size + 3; }
 #else
 constexpr int kIconSize = 16;
+constexpr int kSingleLineTop = 2;
+int BodyLeft(int size) { return size; }
+int BodyTop(int size) { return 3 * size - 2; }
 #endif
+constexpr int kTitleTop = 5;
+constexpr int kIconLeft = 5;
+constexpr int kIconTitleLeft = 32;
+
+// The size of text drawn in the regular or the bold hint font; the canvas
+// keeps that font.
+RECT TextBlock(zo::Canvas& canvas, const TFontRec& font, const std::string& text, bool bold)
+{
+    RECT rect{0, 0, 1000, 1000};
+    canvas.SetFont(HintFontDesc(font, bold));
+    canvas.DrawText(text, rect, DT_CALCRECT);
+    return rect;
+}
 
 }  // namespace
 
@@ -224,11 +244,16 @@ void TToolTipsEx::Measure(zo::Canvas& canvas, const std::vector<std::string>& li
     if (!oneLine) {
         // The body starts below the title at a fixed offset; make room for
         // every line of it so that the last one is not cut off.
-        RECT body{0, 0, 1000, 1000};
-        canvas.SetFont(HintFontDesc(Font, false));
-        canvas.DrawText(JoinLines(lines.begin() + 1, lines.end()), body, DT_CALCRECT);
-        canvas.SetFont(HintFontDesc(Font, true));
-        rect.bottom = std::max<LONG>(rect.bottom, 3 * size - 2 + body.bottom + 3);
+        const RECT body = TextBlock(canvas, Font, JoinLines(lines.begin() + 1, lines.end()), false);
+        rect.bottom = std::max<LONG>(rect.bottom, BodyTop(size) + body.bottom + 3);
+    }
+#endif
+#if ZO_ROTOKNOB
+    if (!oneLine) {
+        // The lines are drawn indented; the popup must be wide enough for them.
+        const RECT title = TextBlock(canvas, Font, lines[0], true);
+        const RECT body = TextBlock(canvas, Font, JoinLines(lines.begin() + 1, lines.end()), false);
+        rect.right = std::max({rect.right, TitleLeft() + title.right + 5, BodyLeft(size) + body.right + 5});
     }
 #endif
     TextRect = rect;
@@ -256,30 +281,22 @@ void TToolTipsEx::PaintText(zo::Canvas& canvas, std::vector<std::string> lines)
 {
     const int size = Font.Size;
     if (lines.size() == 1) {
-#if ZO_ROTOKNOB
-        RECT rect{5, 0, TextRect.right, TextRect.bottom};
-#else
-        RECT rect{5, 2, TextRect.right, TextRect.bottom};
-#endif
+        RECT rect{5, kSingleLineTop, TextRect.right, TextRect.bottom};
         canvas.DrawText(lines[0], rect, 0);
         return;
     }
-    RECT title{size + 3, 5, TextRect.right, TextRect.bottom};
-    if (IconKind != 0) {
-        title.left = 32;
-        if (Icon)
-            DrawIconEx(canvas.Handle(), 5, 5, Icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
-    }
+    if (IconKind != 0 && Icon)
+        DrawIconEx(canvas.Handle(), kIconLeft, kTitleTop, Icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+    RECT title{TitleLeft(), kTitleTop, TextRect.right, TextRect.bottom};
+    canvas.SetFont(HintFontDesc(Font, true));
     canvas.DrawText(lines[0], title, 0);
     canvas.SetFont(HintFontDesc(Font, false));
     lines.erase(lines.begin());
-#if ZO_ROTOKNOB
-    RECT body{size + 3, 3 * size + 3, TextRect.right, TextRect.bottom};
-#else
-    RECT body{size, 3 * size - 2, TextRect.right, TextRect.bottom};
-#endif
+    RECT body{BodyLeft(size), BodyTop(size), TextRect.right, TextRect.bottom};
     canvas.DrawText(JoinLines(lines.begin(), lines.end()), body, 0);
 }
+
+int TToolTipsEx::TitleLeft() const { return IconKind != 0 ? kIconTitleLeft : Font.Size + 3; }
 
 void TToolTipsEx::PaintTo(HDC dc) const
 {

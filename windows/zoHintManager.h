@@ -55,6 +55,7 @@ private:
     void Measure(zo::Canvas& canvas, const std::vector<std::string>& lines);
     void PaintBackground();
     void PaintText(zo::Canvas& canvas, std::vector<std::string> lines);
+    int TitleLeft() const;
 
     zo::DibBitmap bitmap_;
 };

@@ -2,102 +2,15 @@
 // controls as messages, the ticker's WM_TIMER is sent by the test, and the
 // popup is read back from HintWindow.
 
-#include "Fixture.h"
+#include "HintFixture.h"
 #include "LiveObjects.h"
 #include "common/HandleProbe.h"
 #include "common/PixelReader.h"
-#include "platform/DibBitmap.h"
 #include "windows/HintManagerIconData.h"
-#include "windows/zoHintManager.h"
 
 #include <cmath>
 
 namespace {
-
-const char kLatchHint[] = "Кнопка с фиксацией";
-const char kTestHint[] = "Тест:\r\nНажать\r\nОтжать";
-
-class HintTest : public FormTest {
-public:
-    void SetUp() override
-    {
-        HintManagerStartUp();
-        FormTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        FormTest::TearDown();
-        HintManagerShutDown();
-    }
-
-    TZOLabel* HintedLabel(int left, int top, int width, int height, const std::string& hint)
-    {
-        TZOLabel* label = AddLabel(left, top, width, height, [&](TZOLabel& l) { l.Hint = hint; });
-        label->AttachHint();
-        return label;
-    }
-
-    // The pointer goes onto the control (so that the platform's leave
-    // tracking agrees) and the control sees the move.
-    static void Enter(TZOWin& element)
-    {
-        RECT r;
-        GetWindowRect(element.Control->Handle(), &r);
-        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        SendMouseMove(element.Control->Handle(), (r.right - r.left) / 2, (r.bottom - r.top) / 2);
-    }
-
-    static void Tick(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            SendMessageW(HintWindow, WM_TIMER, HintTimerId, 0);
-    }
-
-    static bool HintShown() { return IsWindowVisible(HintWindow) != FALSE; }
-
-    static RECT HintBounds()
-    {
-        RECT r;
-        GetWindowRect(HintWindow, &r);
-        return r;
-    }
-};
-
-const COLORREF kGrey = RGB(0x80, 0x80, 0x80);
-
-COLORREF InfoBk() { return GetSysColor(COLOR_INFOBK); }
-
-// Where the ink of a text lands when DrawText puts it at the origin in the
-// hint font on the hint background.
-RECT ReferenceInk(const std::string& text, bool bold)
-{
-    zo::DibBitmap bitmap(300, 120, 24);
-    bitmap.Fill(InfoBk());
-    zo::Canvas& canvas = bitmap.GetCanvas();
-    zo::FontDesc font;
-    font.Name = "Tahoma";
-    font.Height = PointsToFontHeight(8);
-    font.Style = bold ? zo::fsBold : 0;
-    font.CharSet = 1;
-    canvas.SetFont(font);
-    canvas.SetTextTransparent(true);
-    RECT rect{0, 0, 300, 120};
-    canvas.DrawText(text, rect, 0);
-    bitmap.Flush();
-    return InkBox(
-        [&](int x, int y) {
-            const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
-            return RGB(p[2], p[1], p[0]);
-        },
-        RECT{0, 0, 300, 120}, InfoBk());
-}
-
-RECT Offset(RECT r, int dx, int dy)
-{
-    OffsetRect(&r, dx, dy);
-    return r;
-}
 
 TEST_F(HintTest, OneLineHintShowsAfterElevenTicksBelowItsControlAndGoesAtSixPointOneSeconds)
 {
@@ -147,8 +60,7 @@ TEST_F(HintTest, MultiLineHintDrawsBoldTitleIconAndBody)
     for (const Case& c : cases) {
         HintManager()->IconKind = c.iconKind;
         TZOLabel* label = HintedLabel(20, 30, 120, 20, c.text);
-        Enter(*label);
-        Tick(11);
+        ShowHintOf(*label);
         ASSERT_TRUE(HintShown()) << c.name;
         zotest::WindowPixels pixels(HintWindow);
         auto at = [&](int x, int y) { return pixels.At(x, y); };
@@ -188,8 +100,7 @@ TEST_F(HintTest, OneLineHintShowsNoIcon)
 {
     HintManager()->IconKind = 3;
     TZOLabel* label = HintedLabel(20, 30, 120, 20, kLatchHint);
-    Enter(*label);
-    Tick(11);
+    ShowHintOf(*label);
     ASSERT_TRUE(HintShown());
     zotest::WindowPixels pixels(HintWindow);
     const RECT ink = InkBox([&](int x, int y) { return pixels.At(x, y); },
@@ -207,8 +118,7 @@ TEST_F(HintTest, BackgroundRowsBlendFromTopToBottomColour)
     HintManager()->TopColor = top;
     HintManager()->BottomColor = bottom;
     TZOLabel* label = HintedLabel(20, 30, 120, 20, "Градиент");
-    Enter(*label);
-    Tick(11);
+    ShowHintOf(*label);
     ASSERT_TRUE(HintShown());
     zotest::WindowPixels pixels(HintWindow);
     const int h = pixels.Height();
@@ -227,8 +137,7 @@ TEST_F(HintTest, PressHidesTheHintAndStillReachesTheControl)
     TZOLabel* label = HintedLabel(20, 30, 120, 20, kLatchHint);
     label->onMouseDown = recorder.Point("down");
     const HWND wnd = label->Control->Handle();
-    Enter(*label);
-    Tick(11);
+    ShowHintOf(*label);
     ASSERT_TRUE(HintShown());
 
     SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(5, 5));
@@ -245,8 +154,7 @@ TEST_F(HintTest, PressHidesTheHintAndStillReachesTheControl)
     SendMessageW(wnd, WM_RBUTTONDOWN, MK_RBUTTON, ClientPoint(5, 5));
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"down:0", "down:1"})) << "own handler not restored";
 
-    Enter(*label);
-    Tick(11);
+    ShowHintOf(*label);
     EXPECT_TRUE(HintShown()) << "no hint after leaving and entering again";
 }
 
@@ -287,8 +195,7 @@ TEST_F(HintTest, HintIsPulledInAtTheRightAndBottomScreenEdges)
     GetWindowRect(label->Control->Handle(), &start);
     for (const Case& c : cases) {
         Form->Control->SetPosition(c.controlLeft - (start.left - form.left), c.controlBottom - (start.bottom - form.top));
-        Enter(*label);
-        Tick(11);
+        ShowHintOf(*label);
         ASSERT_TRUE(HintShown()) << c.name;
         RECT control;
         GetWindowRect(label->Control->Handle(), &control);
@@ -332,8 +239,7 @@ TEST_F(HintTest, CyclesLeakNoHandles)
     HintManager()->IconKind = 3;
     TZOLabel* label = HintedLabel(20, 30, 120, 20, kTestHint);
     auto cycle = [&] {
-        Enter(*label);
-        Tick(11);
+        ShowHintOf(*label);
         SendMouseLeave(label->Control->Handle());
     };
     cycle();
