@@ -5,7 +5,9 @@ namespace zotest {
 
 namespace {
 
-// Child windows bottom of the z-order first, so upper ones paint last.
+// Child windows bottom of the z-order first, so upper ones paint last. Each
+// is rendered into a bitmap of its own and copied into place: some system
+// controls ignore a shifted viewport origin.
 void RenderChildren(HWND wnd, HDC dc) {
     HWND child = GetWindow(wnd, GW_CHILD);
     if (!child) return;
@@ -14,36 +16,43 @@ void RenderChildren(HWND wnd, HDC dc) {
         RECT r;
         GetWindowRect(last, &r);
         MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
-        POINT org;
-        GetViewportOrgEx(dc, &org);
-        int saved = SaveDC(dc);
-        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        SetViewportOrgEx(dc, org.x + r.left, org.y + r.top, nullptr);
-        RenderWindow(last, dc, false);
-        RestoreDC(dc, saved);
+        int w = r.right - r.left, h = r.bottom - r.top;
+        if (w <= 0 || h <= 0) continue;
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);  // what lies behind, for transparent children
+        RenderWindow(last, mem, false);
+        BitBlt(dc, r.left, r.top, w, h, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
     }
 }
 
 }  // namespace
 
 void RenderWindow(HWND wnd, HDC dc, bool clientOnly) {
-    int saved = SaveDC(dc);
-    if (!clientOnly) {
-        SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
-        RECT wr, cr;
-        GetWindowRect(wnd, &wr);
-        GetClientRect(wnd, &cr);
-        MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&cr), 2);
-        POINT org;
-        GetViewportOrgEx(dc, &org);
-        SetViewportOrgEx(dc, org.x + cr.left - wr.left, org.y + cr.top - wr.top, nullptr);
+    if (clientOnly) {
+        SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND | PRF_CLIENT);
+        RenderChildren(wnd, dc);
+        return;
     }
-    RECT client;
-    GetClientRect(wnd, &client);
-    IntersectClipRect(dc, 0, 0, client.right, client.bottom);
-    SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND | PRF_CLIENT);
-    RenderChildren(wnd, dc);
-    RestoreDC(dc, saved);
+    SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
+    RECT wr, cr;
+    GetWindowRect(wnd, &wr);
+    GetClientRect(wnd, &cr);
+    if (cr.right <= 0 || cr.bottom <= 0) return;
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, cr.right, cr.bottom);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    RenderWindow(wnd, mem, true);
+    BitBlt(dc, origin.x - wr.left, origin.y - wr.top, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
 }
 
 WindowPixels::WindowPixels(HWND wnd, bool clientOnly) {
