@@ -76,27 +76,33 @@ void BlendScanLineReference(uint8_t* front, const uint8_t* back, int pixels, uin
 }
 
 // Four pixels at a time in 16-bit lanes: the weighted sum stays below 25 501,
-// and for that range (x * 5243) >> 19 equals x div 100 exactly.
+// and for that range (x * 5243) >> 19 equals x div 100 exactly. The fourth
+// byte of each pixel is weighted 100 : 0, which keeps front's value.
+namespace {
+
+inline __m128i BlendHalf(__m128i front, __m128i back, __m128i wf, __m128i wb, __m128i div)
+{
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(front, wf), _mm_mullo_epi16(back, wb));
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, div), 3);
+}
+
+}  // namespace
+
 void BlendScanLine(uint8_t* front, const uint8_t* back, int pixels, uint8_t pos)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wf = _mm_set1_epi16(static_cast<short>(pos));
-    const __m128i wb = _mm_set1_epi16(static_cast<short>(100 - pos));
+    const short f = pos, b = static_cast<short>(100 - pos);
+    const __m128i wf = _mm_setr_epi16(f, f, f, 100, f, f, f, 100);
+    const __m128i wb = _mm_setr_epi16(b, b, b, 0, b, b, b, 0);
     const __m128i div = _mm_set1_epi16(5243);
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 4 <= pixels; i += 4) {
         __m128i* dst = reinterpret_cast<__m128i*>(front + i * 4);
-        const __m128i f = _mm_loadu_si128(dst);
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + i * 4));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(f, zero), wf),
-                                   _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(f, zero), wf),
-                                   _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb));
-        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, div), 3);
-        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, div), 3);
-        const __m128i mixed = _mm_packus_epi16(lo, hi);
-        _mm_storeu_si128(dst, _mm_or_si128(_mm_and_si128(f, alpha), _mm_andnot_si128(alpha, mixed)));
+        const __m128i fv = _mm_loadu_si128(dst);
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + i * 4));
+        const __m128i lo = BlendHalf(_mm_unpacklo_epi8(fv, zero), _mm_unpacklo_epi8(bv, zero), wf, wb, div);
+        const __m128i hi = BlendHalf(_mm_unpackhi_epi8(fv, zero), _mm_unpackhi_epi8(bv, zero), wf, wb, div);
+        _mm_storeu_si128(dst, _mm_packus_epi16(lo, hi));
     }
     BlendScanLineReference(front + i * 4, back + i * 4, pixels - i, pos);
 }
