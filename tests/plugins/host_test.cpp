@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,16 @@ using preview::DllData;
 using preview::MemoryBitmap;
 using preview::Plugin;
 using preview::PropertyList;
+
+// A crash (such as from a calling convention that does not match) ends the
+// program at once instead of waiting in the debugger.
+LONG WINAPI ExitOnCrash(EXCEPTION_POINTERS* info)
+{
+    std::fprintf(stderr, "crash: exception %08lx\n", info->ExceptionRecord->ExceptionCode);
+    std::fflush(stderr);
+    ExitProcess(3);
+}
+[[maybe_unused]] const LPTOP_LEVEL_EXCEPTION_FILTER kPreviousFilter = SetUnhandledExceptionFilter(ExitOnCrash);
 
 constexpr COLORREF kMarker = RGB(1, 254, 3);  // a colour no preview paints
 
@@ -228,9 +239,9 @@ TEST_P(PluginHost, OwnDllInitMakesANewSchemeThatDrawUses)
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), TopLeft(newest).x) << c.name;
 }
 
-TEST_P(PluginHost, ManyDrawsLeakNoHandles)
+// 10,000 previews leave the host's GDI and USER handle probes where they were.
+void ExpectNoHandleLeaks(const PluginCase& c)
 {
-    const PluginCase& c = GetParam();
     Plugin plugin(preview::HostPath(c.path));
     PropertyList list;
     list.AddInteger("Width", 24);
@@ -244,6 +255,9 @@ TEST_P(PluginHost, ManyDrawsLeakNoHandles)
     EXPECT_EQ(gdi, zotest::GdiProbe()) << c.name;
     EXPECT_EQ(user, zotest::UserProbe()) << c.name;
 }
+
+TEST(PluginLeaks, RotoKnob) { ExpectNoHandleLeaks(kPlugins[0]); }
+TEST(PluginLeaks, OvalKey) { ExpectNoHandleLeaks(kPlugins[1]); }
 
 TEST_P(PluginHost, BadInputNeverCrashes)
 {
