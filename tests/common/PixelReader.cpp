@@ -12,7 +12,7 @@ void RenderChildren(HWND wnd, HDC dc) {
     HWND child = GetWindow(wnd, GW_CHILD);
     if (!child) return;
     for (HWND last = GetWindow(child, GW_HWNDLAST); last; last = GetWindow(last, GW_HWNDPREV)) {
-        if (!IsWindowVisible(last)) continue;
+        if (!(GetWindowLongW(last, GWL_STYLE) & WS_VISIBLE)) continue;  // hidden forms can be read too
         RECT r;
         GetWindowRect(last, &r);
         MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);

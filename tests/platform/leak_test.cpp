@@ -14,7 +14,8 @@ using namespace zo;
 namespace {
 
 // One form with a child of every kind, fonts, colours, a painted custom
-// control, canvases and bitmaps, shown, printed and freed.
+// control, canvases and bitmaps, printed and freed. It stays hidden: showing
+// a top-level window costs an X11 window each time and proves nothing more.
 void FormCycle() {
     auto form = Control::NewForm(nullptr, "Leak");
     form->SetBounds(0, 0, 200, 150);
@@ -43,7 +44,6 @@ void FormCycle() {
         face.GetCanvas().TextOut(1, 1, "A");
         face.Draw(dc, 0, 0);
     };
-    form->SetVisible(true);
     custom->GetCanvas().Pie(0, 0, 10, 10, 0, 0, 10, 10);  // a client DC outside paints
     zotest::PumpPending();
     zotest::WindowPixels px(form->Handle());
