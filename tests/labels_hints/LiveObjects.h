@@ -23,3 +23,19 @@ inline int LiveGdiObjects()
         DeleteObject(brush);
     return top - kProbes;
 }
+
+// The top-level windows of this thread (popups and tooltips included). The
+// wineserver's handle table is shared with every other program that runs at
+// the same time, so window leaks are counted here instead.
+inline BOOL CALLBACK CountWindow(HWND, LPARAM lp)
+{
+    ++*reinterpret_cast<int*>(lp);
+    return TRUE;
+}
+
+inline int LiveThreadWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}

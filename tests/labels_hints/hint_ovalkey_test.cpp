@@ -2,7 +2,6 @@
 // font made from the hint font record, and clean removal.
 
 #include "LiveObjects.h"
-#include "common/HandleProbe.h"
 #include "platform/Text.h"
 #include "windows/zoHintManager.h"
 
@@ -122,7 +121,7 @@ TEST_F(OvalKeyHintTest, AddAndRemoveLeakNoHandles)
 {
     THintLink* link = GetHintLink();
     link->Remove(link->Add(Element));
-    const int gdi = LiveGdiObjects(), user = zotest::UserProbe();
+    const int gdi = LiveGdiObjects(), windows = LiveThreadWindows();
     for (int i = 0; i < 20; ++i) {
         const uintptr_t record = link->Add(Element);
         link->SetText(record, "text");
@@ -130,7 +129,7 @@ TEST_F(OvalKeyHintTest, AddAndRemoveLeakNoHandles)
         link->Remove(record);
     }
     EXPECT_EQ(LiveGdiObjects(), gdi);
-    EXPECT_EQ(zotest::UserProbe(), user);
+    EXPECT_EQ(LiveThreadWindows(), windows);
 }
 
 }  // namespace

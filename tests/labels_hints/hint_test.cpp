@@ -4,7 +4,6 @@
 
 #include "HintFixture.h"
 #include "LiveObjects.h"
-#include "common/HandleProbe.h"
 #include "common/PixelReader.h"
 #include "windows/HintManagerIconData.h"
 
@@ -243,11 +242,11 @@ TEST_F(HintTest, CyclesLeakNoHandles)
         SendMouseLeave(label->Control->Handle());
     };
     cycle();
-    const int gdi = LiveGdiObjects(), user = zotest::UserProbe();
+    const int gdi = LiveGdiObjects(), windows = LiveThreadWindows();
     for (int i = 0; i < 30; ++i)
         cycle();
     EXPECT_EQ(LiveGdiObjects(), gdi);
-    EXPECT_EQ(zotest::UserProbe(), user);
+    EXPECT_EQ(LiveThreadWindows(), windows);
 }
 
 }  // namespace
