@@ -227,6 +227,12 @@ void TToolTipsEx::Measure(zo::Canvas& canvas, const std::vector<std::string>& li
     rect.left = 0;
     if (IconKind == 0 && oneLine)
         rect.right = size + rect.right + 3;
+    if (!oneLine) {
+        // The lines are drawn indented; the popup must be wide enough for them.
+        const RECT title = TextBlock(canvas, Font, lines[0], true);
+        const RECT body = TextBlock(canvas, Font, JoinLines(lines.begin() + 1, lines.end()), false);
+        rect.right = std::max({rect.right, TitleLeft() + title.right + 5, BodyLeft(size) + body.right + 5});
+    }
 #else
     if (oneLine) {
         canvas.DrawText(lines[0] + "\r\n", rect, DT_CALCRECT);
@@ -246,14 +252,6 @@ void TToolTipsEx::Measure(zo::Canvas& canvas, const std::vector<std::string>& li
         // every line of it so that the last one is not cut off.
         const RECT body = TextBlock(canvas, Font, JoinLines(lines.begin() + 1, lines.end()), false);
         rect.bottom = std::max<LONG>(rect.bottom, BodyTop(size) + body.bottom + 3);
-    }
-#endif
-#if ZO_ROTOKNOB
-    if (!oneLine) {
-        // The lines are drawn indented; the popup must be wide enough for them.
-        const RECT title = TextBlock(canvas, Font, lines[0], true);
-        const RECT body = TextBlock(canvas, Font, JoinLines(lines.begin() + 1, lines.end()), false);
-        rect.right = std::max({rect.right, TitleLeft() + title.right + 5, BodyLeft(size) + body.right + 5});
     }
 #endif
     TextRect = rect;
