@@ -68,6 +68,9 @@ void TZOGroupBox::PaintFrame(HDC dc)
     zo::SelectGuard font(dc, Control->FontHandle());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    // The button class erases nothing itself: the frame's colour is ours to fill.
+    zo::Brush background(CreateSolidBrush(zo::ResolveColor(Control->Color())));
+    FillRect(dc, &client, background);
     RECT frame = client;
     frame.top += metrics.tmHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
@@ -76,7 +79,6 @@ void TZOGroupBox::PaintFrame(HDC dc)
     RECT text{kTitleIndent, 0, client.right - kTitleIndent, metrics.tmHeight};
     DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     RECT gap{text.left - kTitlePadding, text.top, text.right + kTitlePadding, text.bottom};
-    zo::Brush background(CreateSolidBrush(zo::ResolveColor(Control->Color())));
     FillRect(dc, &gap, background);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, zo::ResolveColor(Control->GetFont().Color));
