@@ -1,31 +1,50 @@
-// Leak check over repeated rounds. Wine hands out freed handle slots in a
-// short cycle, so a single probe reading wanders; the highest reading over
-// enough rounds stays put without leaks and climbs with every leaked handle.
+// Leak check over repeated rounds. Freed GDI slots come back in whatever order
+// they were freed, so a single probe brush lands on a wandering index. Many
+// fresh brushes at once use up every freed slot first; the highest index among
+// them then climbs by one for each handle that stays alive, and only then.
 #pragma once
 #include "common/HandleProbe.h"
+#include "common/Pump.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace zotest {
+
+inline int GdiHighWater(int count = 4000)
+{
+    std::vector<HBRUSH> brushes(static_cast<size_t>(count));
+    int highest = 0;
+    for (HBRUSH& brush : brushes) {
+        brush = CreateSolidBrush(RGB(1, 2, 3));
+        highest = std::max(highest, static_cast<int>(reinterpret_cast<UINT_PTR>(brush) & 0xFFFF));
+    }
+    for (auto it = brushes.rbegin(); it != brushes.rend(); ++it)
+        DeleteObject(*it);
+    return highest;
+}
 
 struct ProbeGrowth {
     int Gdi = 0;
     int User = 0;
 };
 
-// Runs round 2 * n times; answers how far the highest probes of the second n
-// rounds lie above those of the first n.
+// One warm-up round, then how far the probes move over n more rounds; the
+// queue is emptied after each round so that deferred clean-up has happened.
 inline ProbeGrowth LeakGrowth(const std::function<void()>& round, int n = 20)
 {
-    int gdi[2] = {0, 0}, user[2] = {0, 0};
-    for (int half = 0; half < 2; ++half)
-        for (int i = 0; i < n; ++i) {
-            round();
-            gdi[half] = std::max(gdi[half], GdiProbe());
-            user[half] = std::max(user[half], UserProbe());
-        }
-    return ProbeGrowth{gdi[1] - gdi[0], user[1] - user[0]};
+    auto settled = [&] {
+        round();
+        PumpPending();
+    };
+    settled();
+    const int gdi = GdiHighWater(), user = UserProbe();
+    for (int i = 0; i < n; ++i)
+        settled();
+    return ProbeGrowth{GdiHighWater() - gdi, UserProbe() - user};
 }
 
 }  // namespace zotest
