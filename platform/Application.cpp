@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include <commctrl.h>
 #include <algorithm>
+#include "platform/CommandLine.h"
 #include "platform/Control.h"
 #include "platform/Text.h"
 
@@ -40,13 +41,13 @@ Application::Application() {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = &AppWndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hInstance = ModuleInstance();
         wc.lpszClassName = kAppClass;
         RegisterClassExW(&wc);
     }
     // Zero height: the window carries the taskbar entry but shows nothing.
     wnd_ = CreateWindowExW(0, kAppClass, L"", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+                           nullptr, ModuleInstance(), nullptr);
 }
 
 Application::~Application() {

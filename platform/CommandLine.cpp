@@ -41,12 +41,17 @@ int ParamCount() {
 
 std::string ParamStr(int index) { return ParamFrom(GetCommandLineW(), index); }
 
+HINSTANCE ModuleInstance() {
+    static HMODULE self = nullptr;
+    if (!self)
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCWSTR>(&ModuleInstance), &self);
+    return self;
+}
+
 std::string ModuleFileName() {
-    HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ModuleFileName), &self);
     wchar_t buf[MAX_PATH * 4];
-    DWORD n = GetModuleFileNameW(self, buf, MAX_PATH * 4);
+    DWORD n = GetModuleFileNameW(ModuleInstance(), buf, MAX_PATH * 4);
     return Narrow1251(std::wstring(buf, n));
 }
 

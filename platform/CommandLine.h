@@ -1,5 +1,6 @@
 // Command-line access and the program's own paths (Windows-1251 texts).
 #pragma once
+#include <windows.h>
 #include <string>
 
 namespace zo {
@@ -12,6 +13,11 @@ int ParamCount();
 std::string ParamStr(int index);
 // Splits a command line by the rule above (exposed for tests).
 std::string ParamFrom(const std::wstring& commandLine, int index);
+
+// The module this code is linked into (the plug-in DLL, not its host):
+// window classes are registered per module so two plug-ins in one host do
+// not share each other's window procedures.
+HINSTANCE ModuleInstance();
 
 // Full path of the running module (exe or dll) and its folder with a
 // trailing backslash.

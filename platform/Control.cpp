@@ -1,14 +1,24 @@
 #include "platform/Control.h"
 #include <windowsx.h>
 #include <algorithm>
+#include <cwchar>
 #include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/Text.h"
 
 namespace zo {
 
 namespace {
 
-const wchar_t kControlProp[] = L"ZoControlObject";
+// Named after the module: each plug-in in a host process finds only its own
+// control objects.
+const wchar_t* ControlProp() {
+    static wchar_t name[40] = L"";
+    if (!name[0])
+        std::swprintf(name, 40, L"ZoControl%08lX",
+                      static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(ModuleInstance())));
+    return name;
+}
 const wchar_t kFormClass[] = L"ZoForm";
 const wchar_t kCustomClass[] = L"ZoControl";
 
@@ -32,7 +42,7 @@ struct ControlProc {
             auto* c = static_cast<Control*>(cs->lpCreateParams);
             if (c) {
                 c->wnd_ = wnd;
-                SetPropW(wnd, kControlProp, c);
+                SetPropW(wnd, ControlProp(), c);
             }
         }
         Control* c = Control::FromHandle(wnd);
@@ -308,7 +318,7 @@ void RegisterClasses() {
     wc.cbSize = sizeof(wc);
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &ControlProc::WndProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hInstance = ModuleInstance();
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
@@ -319,7 +329,7 @@ void RegisterClasses() {
 }  // namespace
 
 Control* Control::FromHandle(HWND wnd) {
-    return wnd ? static_cast<Control*>(GetPropW(wnd, kControlProp)) : nullptr;
+    return wnd ? static_cast<Control*>(GetPropW(wnd, ControlProp())) : nullptr;
 }
 
 Control::Control(ControlKind kind, Control* parent)
@@ -335,11 +345,11 @@ void Control::Create(const wchar_t* className, const std::string& text, DWORD st
     bool ours = className == kFormClass || className == kCustomClass;
     int x = 0, y = 0, w = IsForm() ? 400 : 64, h = IsForm() ? 300 : 24;
     HWND wnd = CreateWindowExW(exStyle, className, Widen1251(text).c_str(), style, x, y, w, h, owner, nullptr,
-                               GetModuleHandleW(nullptr), ours ? this : nullptr);
+                               ModuleInstance(), ours ? this : nullptr);
     if (!wnd) return;
     if (!ours) {
         wnd_ = wnd;
-        SetPropW(wnd, kControlProp, this);
+        SetPropW(wnd, ControlProp(), this);
         oldProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc::WndProc)));
     }
@@ -408,7 +418,7 @@ void Control::Detach() {
     ReleaseCanvasDC();
     for (Control* p = parent_; p; p = p->parent_)
         if (p->focused_ == this) p->focused_ = nullptr;
-    RemovePropW(wnd_, kControlProp);
+    RemovePropW(wnd_, ControlProp());
     if (oldProc_) SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
     oldProc_ = nullptr;
     wnd_ = nullptr;

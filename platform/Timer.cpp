@@ -1,5 +1,6 @@
 #include "platform/Timer.h"
 #include <map>
+#include "platform/CommandLine.h"
 
 namespace zo {
 
@@ -15,7 +16,7 @@ struct TimerWindow {
             WNDCLASSEXW wc{};
             wc.cbSize = sizeof(wc);
             wc.lpfnWndProc = &Proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.hInstance = ModuleInstance();
             wc.lpszClassName = L"ZoTimerWindow";
             RegisterClassExW(&wc);
             tw.wnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
