@@ -72,21 +72,34 @@ void Canvas::SetFontQuality(uint8_t quality) {
 
 void Canvas::SetTextTransparent(bool transparent) { transparentText_ = transparent; }
 
+namespace {
+
+// Selects obj into dc, first replacing it by make() when rebuild is set or
+// nothing was made yet; the new object is selected before the old one dies.
+template <typename Owner, typename Make>
+void SelectOwned(HDC dc, Owner& obj, bool rebuild, Make make, HGDIOBJ& original) {
+    HGDIOBJ old;
+    if (rebuild || !obj) {
+        Owner fresh(make());
+        old = SelectObject(dc, fresh.Handle());
+        obj = std::move(fresh);
+    } else {
+        old = SelectObject(dc, obj.Handle());
+    }
+    if (!original) original = old;
+}
+
+}  // namespace
+
 void Canvas::RequirePen() {
     if (!dc_) return;
     COLORREF rgb = ResolveColor(pen_.Color);
-    if (penDirty_ || rgb != penRgb_ || !penSelected_) {
-        if (penDirty_ || rgb != penRgb_ || !penObj_) {
-            Pen fresh(CreatePen(pen_.Style, pen_.Width, rgb));
-            SelectInto(fresh.Handle(), origPen_);
-            penObj_ = std::move(fresh);  // the old pen is deselected before it dies
-        } else {
-            SelectInto(penObj_.Handle(), origPen_);
-        }
-        penRgb_ = rgb;
-        penDirty_ = false;
-        penSelected_ = true;
-    }
+    bool rebuild = penDirty_ || rgb != penRgb_;
+    if (!rebuild && penSelected_) return;
+    SelectOwned(dc_, penObj_, rebuild, [&] { return CreatePen(pen_.Style, pen_.Width, rgb); }, origPen_);
+    penRgb_ = rgb;
+    penDirty_ = false;
+    penSelected_ = true;
 }
 
 void Canvas::RequireBrush() {
@@ -97,30 +110,18 @@ void Canvas::RequireBrush() {
         return;
     }
     COLORREF rgb = ResolveColor(brush_.Color);
-    if (brushDirty_ || rgb != brushRgb_ || !brushSelected_) {
-        if (brushDirty_ || rgb != brushRgb_ || !brushObj_) {
-            Brush fresh(CreateSolidBrush(rgb));
-            SelectInto(fresh.Handle(), origBrush_);
-            brushObj_ = std::move(fresh);
-        } else {
-            SelectInto(brushObj_.Handle(), origBrush_);
-        }
-        brushRgb_ = rgb;
-        brushDirty_ = false;
-        brushSelected_ = true;
-    }
+    bool rebuild = brushDirty_ || rgb != brushRgb_;
+    if (!rebuild && brushSelected_) return;
+    SelectOwned(dc_, brushObj_, rebuild, [&] { return CreateSolidBrush(rgb); }, origBrush_);
+    brushRgb_ = rgb;
+    brushDirty_ = false;
+    brushSelected_ = true;
 }
 
 void Canvas::RequireFont() {
     if (!dc_) return;
     if (fontSet_ && (fontDirty_ || !fontSelected_)) {
-        if (fontDirty_ || !fontObj_) {
-            Font fresh(CreateFontFromDesc(font_));
-            SelectInto(fresh.Handle(), origFont_);
-            fontObj_ = std::move(fresh);
-        } else {
-            SelectInto(fontObj_.Handle(), origFont_);
-        }
+        SelectOwned(dc_, fontObj_, fontDirty_, [&] { return CreateFontFromDesc(font_); }, origFont_);
         fontDirty_ = false;
         fontSelected_ = true;
     }

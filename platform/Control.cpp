@@ -408,7 +408,7 @@ Control::~Control() {
         if (Application* app = Application::Current()) app->RemoveForm(this);
     }
     if (wnd_) DestroyWindow(wnd_);
-    if (wnd_) Detach();  // DestroyWindow failed (another thread's window): drop it anyway
+    if (wnd_) Detach();  // DestroyWindow refused: the object goes anyway, so drop the window's link to it
 }
 
 // Per-window state ends here: the property goes, the subclass is undone and
