@@ -19,6 +19,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kNoTickListLine = 860;
 constexpr int kEmptyTickLine = 864;
 
+// Work-unit margins: the focus frame lies within this strip along each edge;
+// the widest pointer pen (8 units) reaches this far past the pointer's points.
+constexpr int kFrameStrip = 4;
+constexpr int kPointerPenReach = 4;
+
 [[noreturn]] void AssertionFailure(int line)
 {
     char text[64];
@@ -52,18 +57,19 @@ void ReducePixel(const uint8_t* src, int srcStride, uint8_t* dst)
     }
 }
 
-// Sum of the 4 x 4 block of output pixel j, as [p0 + p2, p1 + p3] in 16-bit lanes.
-inline __m128i BlockHalves(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3)
+// Sum of the 4 x 4 block starting at row, as [p0 + p2, p1 + p3] in 16-bit
+// lanes. One row at a time keeps few registers live on 32-bit x86.
+inline __m128i BlockHalves(const uint8_t* row, int stride)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r2));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r3));
-    const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-                                     _mm_add_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero)));
-    const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
-                                     _mm_add_epi16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero)));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    __m128i lo = _mm_unpacklo_epi8(v, zero);
+    __m128i hi = _mm_unpackhi_epi8(v, zero);
+    for (int r = 1; r < 4; ++r) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + r * stride));
+        lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
+        hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
+    }
     return _mm_add_epi16(lo, hi);
 }
 
@@ -217,23 +223,17 @@ void ReduceBox4x4Plain(const uint8_t* src, int srcStride, uint8_t* dst, int dstS
 void ReduceBox4x4(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int width, int height)
 {
     for (int y = 0; y < height; ++y) {
-        const uint8_t* r0 = src + static_cast<ptrdiff_t>(4 * y) * srcStride;
-        const uint8_t* r1 = r0 + srcStride;
-        const uint8_t* r2 = r1 + srcStride;
-        const uint8_t* r3 = r2 + srcStride;
+        const uint8_t* rows = src + static_cast<ptrdiff_t>(4 * y) * srcStride;
         uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dstStride;
         int x = 0;
         for (; x + 4 <= width; x += 4) {
-            const int o = 16 * x;
-            const __m128i b0 = BlockHalves(r0 + o, r1 + o, r2 + o, r3 + o);
-            const __m128i b1 = BlockHalves(r0 + o + 16, r1 + o + 16, r2 + o + 16, r3 + o + 16);
-            const __m128i b2 = BlockHalves(r0 + o + 32, r1 + o + 32, r2 + o + 32, r3 + o + 32);
-            const __m128i b3 = BlockHalves(r0 + o + 48, r1 + o + 48, r2 + o + 48, r3 + o + 48);
-            const __m128i packed = _mm_packus_epi16(PairAverage(b0, b1), PairAverage(b2, b3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), packed);
+            const uint8_t* block = rows + 16 * x;
+            const __m128i first = PairAverage(BlockHalves(block, srcStride), BlockHalves(block + 16, srcStride));
+            const __m128i second = PairAverage(BlockHalves(block + 32, srcStride), BlockHalves(block + 48, srcStride));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packus_epi16(first, second));
         }
         for (; x < width; ++x)
-            ReducePixel(r0 + 16 * x, srcStride, out + 4 * x);
+            ReducePixel(rows + 16 * x, srcStride, out + 4 * x);
     }
 }
 
@@ -314,53 +314,111 @@ void RimPies(HDC dc, int offset, int c, const TKnobFaceColors& colors)
 // The same shading computed per pixel: the ray from the centre through a
 // pixel meets the square's edge at coordinate u; of the wedges covering it
 // (i - 1 <= u <= i + 1) the last drawn, i = floor(u) + 1, gives the colour.
-// Pixels under the flat top are left alone, it paints over them.
-void RimDirect(zo::DibBitmap& face, int offset, int c, int flatInset, const TKnobFaceColors& colors)
-{
-    const TRimRamps ramps(c, colors);
-    std::vector<uint32_t> upperLeft(c + 1), lowerRight(c + 1);
-    for (int i = 0; i <= c; ++i) {
-        upperLeft[i] = DibPixel(ramps.UpperLeft[i]);
-        lowerRight[i] = DibPixel(ramps.LowerRight[i]);
-    }
-    // h is the distance from the centre to each edge; the polygon fill puts a
-    // pixel's sample point half a unit further right and down than the
-    // wedge geometry (measured), so pixel x sits at x - 0.5 relative to it.
-    const double h = c / 2.0;
-    const double fill = (c - 1) / 2.0;
-    const double outer2 = fill * fill;
-    const double flatRadius = std::abs(c - 2.0 * flatInset) / 2 - 2;
-    const double inner2 = flatRadius > 0 ? flatRadius * flatRadius : -1;
-    auto index = [c](double u) { return std::clamp(static_cast<int>(std::floor(u)) + 1, 0, c); };
-
-    const int x0 = std::max(0, -offset), x1 = std::min(c, face.Width() - offset);
-    const int y0 = std::max(0, -offset), y1 = std::min(c, face.Height() - offset);
-    for (int y = y0; y < y1; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(face.ScanLine(y + offset)) + offset;
-        const double dy = y - 0.5 - h;
-        const double ey = y - fill;
-        for (int x = x0; x < x1; ++x) {
-            const double ex = x - fill;
-            const double e2 = ex * ex + ey * ey;
-            if (e2 > outer2 || e2 < inner2)
-                continue;
-            const double dx = x - 0.5 - h;
-            uint32_t pixel;
-            if (std::abs(dy) >= std::abs(dx)) {
-                if (dy < 0)
-                    pixel = upperLeft[index(h - dx * h / dy)];
-                else if (dy > 0)
-                    pixel = lowerRight[index(h + dx * h / dy)];
-                else
-                    pixel = lowerRight[c];
-            } else if (dx < 0) {
-                pixel = upperLeft[index(h - dy * h / dx)];
-            } else {
-                pixel = lowerRight[index(h + dy * h / dx)];
-            }
-            row[x] = pixel;
+// Measured against the platform's polygon fill, a pixel's sample point lies
+// half a unit right of and below the wedge geometry, so relative to the
+// wedges' centre (h, h), h = c / 2, pixel (x, y) sits at (x - R - 1, y - R - 1)
+// in whole units. In each row u grows linearly across the upper or lower
+// quarter and is a multiple of h / dx in the left and right quarters, so no
+// pixel needs a division. Pixels under the flat top are left alone, it
+// paints over them.
+class TRimFiller {
+public:
+    TRimFiller(zo::DibBitmap& face, int offset, int c, int flatInset, const TKnobFaceColors& colors)
+        : face_(face), offset_(offset), c_(c), r_((c - 1) / 2), h_(c / 2.0), upperLeft_(c + 1),
+          lowerRight_(c + 1), perDx_(2 * c + 3)
+    {
+        const TRimRamps ramps(c, colors);
+        for (int i = 0; i <= c; ++i) {
+            upperLeft_[i] = DibPixel(ramps.UpperLeft[i]);
+            lowerRight_[i] = DibPixel(ramps.LowerRight[i]);
         }
+        for (int dx = -c - 1; dx <= c + 1; ++dx)
+            perDx_[dx + c + 1] = dx ? h_ / dx : 0;
+        const double flatRadius = std::abs(c - 2.0 * flatInset) / 2 - 2;
+        inner2_ = flatRadius > 0 ? flatRadius * flatRadius : -1;
+        lo_ = std::max(0, -offset);
+        hi_ = std::min({c, face.Width() - offset, face.Height() - offset});
     }
+
+    void Fill()
+    {
+        for (int y = lo_; y < hi_; ++y)
+            Row(y);
+    }
+
+private:
+    int Index(double u) const { return u > -1 ? std::min(static_cast<int>(u + 1), c_) : 0; }
+
+    void Row(int y)
+    {
+        const int centre = r_ + 1;
+        const int dy = y - centre;
+        const int ey = y - r_;
+        const double outer = double(r_) * r_ - double(ey) * ey;
+        if (outer < 0)
+            return;
+        const int half = static_cast<int>(std::sqrt(outer));
+        const int first = std::max(r_ - half, lo_), last = std::min(r_ + half, hi_ - 1);
+        // Nothing under the flat top: (skipFirst, skipLast) stays empty unless it reaches this row.
+        int skipFirst = last + 1, skipLast = last;
+        const double inner = inner2_ - double(ey) * ey;
+        if (inner > 0) {
+            const double s = std::sqrt(inner);
+            skipFirst = static_cast<int>(std::floor(r_ - s)) + 1;
+            skipLast = static_cast<int>(std::ceil(r_ + s)) - 1;
+        }
+        uint32_t* row = reinterpret_cast<uint32_t*>(face_.ScanLine(y + offset_)) + offset_;
+        auto run = [&](int from, int to, auto colour) {
+            from = std::max(from, first);
+            to = std::min(to, last);
+            for (int x = from; x <= std::min(to, skipFirst - 1); ++x)
+                row[x] = colour(x);
+            for (int x = std::max(from, skipLast + 1); x <= to; ++x)
+                row[x] = colour(x);
+        };
+        const int reach = std::abs(dy);
+        // Left quarter (|dx| > |dy|, dx < 0): u = h - dy h / dx.
+        run(first, centre - reach - 1, [&](int x) { return upperLeft_[Index(h_ - dy * PerDx(x - centre))]; });
+        if (dy != 0) {
+            // Upper quarter: u = h - dx h / dy; lower quarter: u = h + dx h / dy.
+            const double slope = dy < 0 ? -h_ / dy : h_ / dy;
+            const std::vector<uint32_t>& ramp = dy < 0 ? upperLeft_ : lowerRight_;
+            run(centre - reach, centre + reach, [&](int x) { return ramp[Index(h_ + (x - centre) * slope)]; });
+        } else {
+            run(centre, centre, [&](int) { return lowerRight_[c_]; });
+        }
+        // Right quarter: u = h + dy h / dx.
+        run(centre + reach + 1, last, [&](int x) { return lowerRight_[Index(h_ + dy * PerDx(x - centre))]; });
+    }
+
+    double PerDx(int dx) const { return perDx_[dx + c_ + 1]; }
+
+    zo::DibBitmap& face_;
+    int offset_, c_, r_;
+    double h_;
+    std::vector<uint32_t> upperLeft_, lowerRight_;
+    std::vector<double> perDx_;  // h / dx
+    double inner2_ = -1;
+    int lo_ = 0, hi_ = 0;
+};
+
+// Both ellipses take a pen 4 units wide (one pixel), so every rendering
+// shows the same outline. The platform strokes wide pens on ellipses very
+// slowly, so the stroke is filled instead: the flat top as its ellipse grown
+// by half the pen, the outline as the ring between the ellipse grown and
+// shrunk by half the pen.
+void FlatTopAndOutline(zo::DibBitmap& face, int offset, int c, int e, const TKnobFaceColors& colors)
+{
+    HDC dc = face.DC();
+    zo::SelectGuard pen(dc, GetStockObject(NULL_PEN));
+    zo::SelectGuard brush(dc, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(dc, colors.Face);
+    Ellipse(dc, e - 2, e - 2, c - e + 2, c - e + 2);
+    zo::Region inner(CreateEllipticRgn(offset + 2, offset + 2, offset + c - 2, offset + c - 2));
+    ExtSelectClipRgn(dc, inner, RGN_DIFF);
+    SetDCBrushColor(dc, colors.Outline);
+    Ellipse(dc, -2, -2, c + 2, c + 2);
+    SelectClipRgn(dc, nullptr);
 }
 
 }  // namespace
@@ -381,16 +439,9 @@ void RenderKnobFace(zo::DibBitmap& face, int32_t radius, int32_t dialSize, int32
         RimPies(dc, offset, c, colors);
     } else {
         face.Flush();
-        RimDirect(face, offset, c, e, colors);
+        TRimFiller(face, offset, c, e, colors).Fill();
     }
-    // One pen width for both ellipses, so every rendering shows the same outline.
-    zo::Canvas& canvas = face.GetCanvas();
-    canvas.SetPen(colors.Face, 4);
-    canvas.SetBrush(colors.Face);
-    canvas.Ellipse(e, e, c - e, c - e);
-    canvas.SetPen(colors.Outline, 4);
-    canvas.SetBrush(0, zo::BrushStyle::Clear);
-    canvas.Ellipse(0, 0, c, c);
+    FlatTopAndOutline(face, offset, c, e, colors);
     SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
 }
 
@@ -451,7 +502,8 @@ void TZORotoKnob::Init()
         return MessageHook(message, result);
     };
 
-    drawPointerColor_ = HasFocus() ? PointerColor : dimPointerColor_;
+    focused_ = Control->Focused();
+    drawPointerColor_ = focused_ ? PointerColor : dimPointerColor_;
 #if !ZO_ROTOKNOB
     position_ = Position;
 #endif
@@ -485,8 +537,10 @@ void TZORotoKnob::AddTick(int64_t value)
             return;
     }
     ticks_->push_back(std::make_unique<TKnobTick>(TKnobTick{static_cast<int32_t>(value), TickColor}));
-    if (Control && Control->HandleAllocated())
+    if (Control && Control->HandleAllocated()) {
         DrawTick(work_, *ticks_->back());
+        workFresh_ = false;
+    }
 }
 
 void TZORotoKnob::SetPosition(int32_t value)
@@ -588,7 +642,7 @@ void TZORotoKnob::Repaint()
         Control->Invalidate(false);
 }
 
-bool TZORotoKnob::HasFocus() const { return Control && Control->Focused(); }
+bool TZORotoKnob::HasFocus() const { return focused_; }
 
 // ---------------------------------------------------------------- element: input
 
@@ -609,12 +663,14 @@ bool TZORotoKnob::MessageHook(MSG& message, LRESULT& result)
         Repaint();
         return true;
     case WM_SETFOCUS:
+        focused_ = true;
         if (zo::Control* form = Control->ParentForm())
             form->SetFocusedControl(Control);
         drawPointerColor_ = PointerColor;
         Repaint();
         return false;
     case WM_KILLFOCUS:
+        focused_ = false;
         result = 1;
         Repaint();
         PostMessageW(message.hwnd, WM_PAINT, 0, 0);
@@ -644,9 +700,15 @@ void TZORotoKnob::CreateCaptionLabel()
     captionLabel_ = zo::Control::NewStatic(ParentControl, Caption, SS_CENTER);
     captionLabel_->SetFont(Control->GetFont());
     captionLabel_->SetColor(ParentControl->Color());
-    const int textHeight = captionLabel_->GetCanvas().TextHeight(Caption);
+    // Not sized by its text; one line of the font high.
+    TEXTMETRICW metrics{};
+    {
+        zo::ClientDC dc(captionLabel_->Handle());
+        zo::SelectGuard font(dc, captionLabel_->FontHandle());
+        GetTextMetricsW(dc, &metrics);
+    }
     captionLabel_->SetBounds(Control->Left(), Control->Top() + Control->Height(), Control->Width(),
-                             textHeight + 2);
+                             metrics.tmHeight + 2);
 }
 
 void TZORotoKnob::doColor(TData& data, uint16_t)
@@ -672,6 +734,7 @@ void TZORotoKnob::doDraw(TData& data, uint16_t)
     const int w = Control->Width();
     work_.SetSize(4 * w, 4 * w, 32);
     output_.SetSize(w, w, 32);
+    workFresh_ = false;
 
     Max = preview.Max;
     Min = preview.Min;
@@ -710,6 +773,7 @@ void TZORotoKnob::RenderFace()
     RenderKnobFace(face_, radius_, dialSize_, ButtonEdge, KnobFaceColors(ParentColor(), zo::ResolveColor(faceColor_)),
                    TRimMethod::Direct);
     faceStale_ = false;
+    workFresh_ = false;
     for (const auto& tick : *ticks_)
         DrawTick(face_, *tick);
 }
@@ -751,7 +815,10 @@ void TZORotoKnob::DrawPointer()
     const POINT centre = KnobCentre(dialSize_);
     if (pointerRect_.left == -1)
         pointerRect_ = RECT{centre.x - r, centre.y - r, centre.x + r + 1, centre.y + r + 1};
-    CopyFace(pointerRect_);
+    // The pens reach past the shape's points: half the line pen's width.
+    RECT drawn = pointerRect_;
+    InflateRect(&drawn, kPointerPenReach, kPointerPenReach);
+    CopyFace(drawn);
 
     const TKnobPointer pointer = KnobPointerGeometry(PointerShape, PointerSize, DialAngle(position_, Min, Max),
                                                      centre, r);
@@ -769,11 +836,15 @@ void TZORotoKnob::DrawPointer()
         canvas.SetBrush(drawPointerColor_);
         canvas.Polygon(pointer.Points, 3);
         break;
-    default:
-        canvas.SetPen(drawPointerColor_, 4);
+    default: {
+        // A 4-unit outline in the fill colour, filled instead of stroked.
+        RECT outlined = pointer.Rect;
+        InflateRect(&outlined, 2, 2);
+        canvas.SetPen(drawPointerColor_, 1, PS_NULL);
         canvas.SetBrush(drawPointerColor_);
-        canvas.Ellipse(pointer.Rect.left, pointer.Rect.top, pointer.Rect.right, pointer.Rect.bottom);
+        canvas.Ellipse(outlined.left, outlined.top, outlined.right, outlined.bottom);
         break;
+    }
     }
     pointerRect_ = pointer.Rect;
     InflateRect(&pointerRect_, 1, 1);
@@ -791,11 +862,22 @@ void TZORotoKnob::PaintKnob(HDC dc)
     }
     if (faceStale_)
         RenderFace();
-    // The face usually covers the whole surface; fill only when it does not.
-    if (face_.Width() < work_.Width() || face_.Height() < work_.Height())
-        work_.Fill(ParentColor());
-    CopyFace(RECT{0, 0, work_.Width(), work_.Height()});
-    if (HasFocus() && TabOrder >= 0)
+    // While the work surface still holds the face, only what the last paint
+    // put on it is restored: the focus frame here, the pointer in DrawPointer.
+    const bool covered = face_.Width() >= work_.Width() && face_.Height() >= work_.Height();
+    const int ww = work_.Width(), wh = work_.Height();
+    if (workFresh_ && covered) {
+        CopyFace(RECT{0, 0, ww, kFrameStrip});
+        CopyFace(RECT{0, wh - kFrameStrip, ww, wh});
+        CopyFace(RECT{0, 0, kFrameStrip, wh});
+        CopyFace(RECT{ww - kFrameStrip, 0, ww, wh});
+    } else {
+        if (!covered)
+            work_.Fill(ParentColor());
+        CopyFace(RECT{0, 0, ww, wh});
+        workFresh_ = covered;
+    }
+    if (TabOrder >= 0 && HasFocus())
         work_.GetCanvas().DrawFocusRect(RECT{1, 1, 4 * w - 1, 4 * h - 1});
     DrawPointer();
 

@@ -227,11 +227,14 @@ private:
     COLORREF dimPointerColor_ = 0;
     RECT pointerRect_ = {-1, 0, 0, 0};
     bool faceStale_ = true;
+    // Kept from the focus messages: asking the system costs a server round trip.
+    bool focused_ = false;
     // Freed in reverse: face, output, work, ticks; the label goes first.
     std::unique_ptr<TKnobTickList> ticks_;
     zo::DibBitmap work_;           // 4W x 4H, 32-bit B, G, R, X
     zo::DibBitmap output_;         // W x H, same format
     zo::DibBitmap face_;           // dial image, same format
     bool faceCreated_ = false;     // face_ exists once the first paint made it
+    bool workFresh_ = false;       // work_ is the face plus pointer and focus frame
     std::unique_ptr<zo::Control> captionLabel_;
 };
