@@ -194,7 +194,7 @@ void TZOOvalKey::Init()
     face_.GetCanvas().SetFont(Control->GetFont());
     letterHeight_ = face_.GetCanvas().TextHeight("A");
     supersample_.SetSize(4 * width, 4 * height, 24);
-    ResetRingCache();
+    ResetFaceCache();
     if (!ImageName.empty()) {
         imageBuffer_.SetSize(width, height, 32);
         imageBuffer_.GetCanvas().SetBrush(ParentControl->Color());
@@ -209,7 +209,7 @@ void TZOOvalKey::Init()
     }
     SavedCaption = Caption;
     if (Lock)
-        SetPropA(Control->Handle(), kLockProp, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Down ? 1 : 0)));
+        SetLock(Down ? 1 : 0);
 
     Control->OnMouseDown = [this](zo::Control&, zo::MouseEvent& mouse) { Press(mouse); };
     Control->OnMouseUp = [this](zo::Control&, zo::MouseEvent& mouse) { Release(mouse); };
@@ -256,8 +256,7 @@ void TZOOvalKey::LoadImage()
         GdipSetImageAttributesColorMatrix(image->Grey, ColorAdjustTypeBitmap, TRUE, &kGreyMatrix, nullptr,
                                           ColorMatrixFlagsDefault);
     image_ = std::move(image);
-    ++imageGeneration_;
-    compositeValid_ = false;
+    ++imageLoads_;
 
     Control->OnPaint = [this](zo::Control&, HDC dc) { Paint(dc); };
     Control->Invalidate(true);
@@ -279,7 +278,7 @@ void TZOOvalKey::doPreview(TData& data, uint16_t)
     supersample_.SetSize(4 * preview.Width, 4 * preview.Height, 24);
     supersample_.Fill(Color);
     letterHeight_ = face_.GetCanvas().TextHeight("A");
-    ResetRingCache();
+    ResetFaceCache();
 
     Caption = caption;
     Raised = true;
@@ -295,6 +294,7 @@ void TZOOvalKey::Press(const zo::MouseEvent& mouse)
 {
     if (mouse.Button != zo::mbLeft)
         return;
+    buttonHeld_ = true;
     Raised = false;
     PressOffset = 1;
     CacheValid = false;
@@ -305,6 +305,8 @@ void TZOOvalKey::Press(const zo::MouseEvent& mouse)
 
 void TZOOvalKey::Release(const zo::MouseEvent& mouse)
 {
+    if (mouse.Button == zo::mbLeft)
+        buttonHeld_ = false;
     if (mouse.Button != zo::mbLeft || PressOffset != 1)
         return;
     if (Lock) {
@@ -331,6 +333,7 @@ void TZOOvalKey::Release(const zo::MouseEvent& mouse)
 
 void TZOOvalKey::Leave()
 {
+    buttonHeld_ = false;
     if (Lock && Latched) {
         PressOffset = 1;
         Raised = false;
@@ -349,34 +352,28 @@ void TZOOvalKey::ReleaseGroup()
         if (!child->HandleAllocated() || child->ClassTag() != kClassTag)
             continue;
         if (child == Control) {
-            SetPropA(child->Handle(), kLockProp, reinterpret_cast<HANDLE>(1));
-        } else {
-            SetPropA(child->Handle(), kLockProp, nullptr);
+            SetLock(1);
+        } else if (auto* key = dynamic_cast<TZOOvalKey*>(TZOWin::FromWindow(child->Handle()))) {
+            key->SetLock(0);
             child->Invalidate(true);
         }
     }
 }
 
+void TZOOvalKey::SetLock(uintptr_t value)
+{
+    lock_ = value;
+    SetPropA(Control->Handle(), kLockProp, reinterpret_cast<HANDLE>(value));
+}
+
 void TZOOvalKey::SyncRadio()
 {
-    if (!Lock || !RadioButton || !Control->Enabled())
+    if (!Lock || !RadioButton || buttonHeld_ || !Control->Enabled())
         return;
-    switch (reinterpret_cast<uintptr_t>(GetPropA(Control->Handle(), kLockProp))) {
-    case 1:
-        Latched = true;
-        Raised = false;
-        PressOffset = 1;
-        CacheValid = false;
-        break;
-    case 0:
-        Latched = false;
-        Raised = true;
-        PressOffset = 0;
-        CacheValid = false;
-        break;
-    default:
-        break;
-    }
+    Latched = lock_ == 1;
+    Raised = !Latched;
+    PressOffset = Latched ? 1 : 0;
+    CacheValid = false;
 }
 
 // ---------------------------------------------------------------- painting
@@ -391,12 +388,11 @@ void TZOOvalKey::Paint(HDC dc)
     SyncRadio();
 
     face_.GetCanvas().SetBrush(base);
-    const bool rebuild = !CacheValid;
-    if (rebuild) {
+    if (!CacheValid) {
         ApplyRegion(width, height);
         CacheValid = RebuildFace(width, height, zo::ResolveColor(base));
     }
-    DrawCaptionAndImage(width, height, base, rebuild);
+    DrawOverlay(CurrentOverlay(width, height, base));
     face_.Draw(dc, 0, 0);
 }
 
@@ -414,48 +410,65 @@ void TZOOvalKey::ApplyRegion(int width, int height)
     }
 }
 
-void TZOOvalKey::ResetRingCache()
+void TZOOvalKey::ResetFaceCache()
 {
     const size_t bytes = static_cast<size_t>(face_.Width()) * 3 * face_.Height();
-    for (RingCache& ring : rings_) {
-        ring.Valid = false;
-        ring.Pixels.assign(bytes, 0);
+    for (CachedFace& entry : faces_) {
+        entry.Valid = entry.Composed = false;
+        entry.Ring.assign(bytes, 0);
+        entry.Face.assign(bytes, 0);
     }
-    overlay_.Valid = false;
+    current_ = nullptr;
+    overlayValid_ = false;
 }
 
-// The reduced ring onto the face; false when a supersample row is missing.
+// The reduced ring onto the face, from the cache or drawn and reduced anew;
+// false when a supersample row is missing.
 bool TZOOvalKey::RebuildFace(int width, int height, COLORREF base)
 {
-    RingCache& ring = rings_[Raised ? 0 : 1];
+    overlayValid_ = false;
+    current_ = nullptr;
     const int rows = face_.Height();
     const size_t rowBytes = static_cast<size_t>(face_.Width()) * 3;
     face_.Flush();
-    if (ring.Valid && ring.Base == base && ring.Width == width && ring.Height == height) {
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(face_.ScanLine(y), &ring.Pixels[y * rowBytes], rowBytes);
-        return true;
-    }
 
-    DrawRing(width, height, base);
-    supersample_.Flush();
-    ring.Valid = false;
-    const int columns = std::min(face_.Width(), supersample_.Width() / 4);
-    for (int y = 0; y < rows; ++y) {
-        const uint8_t* source[4];
-        for (int j = 0; j < 4; ++j) {
-            source[j] = supersample_.ScanLine(4 * y + j);
-            if (!source[j])
-                return false;
+    CachedFace* entry = &faces_[0];
+    for (CachedFace& e : faces_) {
+        if (e.Valid && e.Base == base && e.Raised == Raised && e.Width == width && e.Height == height) {
+            entry = &e;
+            break;
         }
-        ReduceBox4x4(source, face_.ScanLine(y), columns);
+        if (!e.Valid || e.LastUse < entry->LastUse)
+            entry = &e;
     }
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(&ring.Pixels[y * rowBytes], face_.ScanLine(y), rowBytes);
-    ring.Valid = true;
-    ring.Base = base;
-    ring.Width = width;
-    ring.Height = height;
+    if (!(entry->Valid && entry->Base == base && entry->Raised == Raised && entry->Width == width &&
+          entry->Height == height)) {
+        entry->Valid = entry->Composed = false;
+        DrawRing(width, height, base);
+        supersample_.Flush();
+        const int columns = std::min(face_.Width(), supersample_.Width() / 4);
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* source[4];
+            for (int j = 0; j < 4; ++j) {
+                source[j] = supersample_.ScanLine(4 * y + j);
+                if (!source[j])
+                    return false;
+            }
+            ReduceBox4x4(source, face_.ScanLine(y), columns);
+        }
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(&entry->Ring[y * rowBytes], face_.ScanLine(y), rowBytes);
+        entry->Valid = true;
+        entry->Base = base;
+        entry->Raised = Raised;
+        entry->Width = width;
+        entry->Height = height;
+    } else {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(face_.ScanLine(y), &entry->Ring[y * rowBytes], rowBytes);
+    }
+    entry->LastUse = ++useClock_;
+    current_ = entry;
     return true;
 }
 
@@ -473,65 +486,87 @@ void TZOOvalKey::DrawRing(int width, int height, COLORREF base)
     }
 }
 
-// Caption, then the image over it. Both are redrawn only when the face was
-// rebuilt or what they show changed: drawing the same again gives the same
-// pixels, so a cached paint is a single copy of the face.
-void TZOOvalKey::DrawCaptionAndImage(int width, int height, uint32_t base, bool faceRebuilt)
+bool TZOOvalKey::Overlay::operator==(const Overlay& o) const
 {
+    return TextColor == o.TextColor && Back == o.Back && TextAt.x == o.TextAt.x && TextAt.y == o.TextAt.y &&
+           Image == o.Image && ImageBrush == o.ImageBrush && ImageEnabled == o.ImageEnabled &&
+           ImageLoad == o.ImageLoad && ImageAt.x == o.ImageAt.x && ImageAt.y == o.ImageAt.y;
+}
+
+// Where and how caption and image go on this paint.
+TZOOvalKey::Overlay TZOOvalKey::CurrentOverlay(int width, int height, uint32_t base)
+{
+    Overlay o;
     const bool enabled = Control->Enabled();
-    COLORREF textColor = 0;
-    POINT textAt{0, 0};
+    o.Back = zo::ResolveColor(base);
     if (!Caption.empty()) {
         const uint32_t color = !enabled ? kDisabledText : (Lock && Latched) ? LockFontColor : Control->GetFont().Color;
-        textColor = zo::ResolveColor(color);
+        o.TextColor = zo::ResolveColor(color);
         if (measuredCaption_ != Caption) {
             measuredCaption_ = Caption;
             captionWidth_ = face_.GetCanvas().TextWidth(Caption);
         }
-        textAt = {(width - captionWidth_) / 2 + PressOffset, (height - letterHeight_) / 2 + PressOffset};
+        o.TextAt = {(width - captionWidth_) / 2 + PressOffset, (height - letterHeight_) / 2 + PressOffset};
     }
-
-    POINT imageAt{0, 0};
     if (!ImageName.empty()) {
         zo::Canvas& canvas = imageBuffer_.GetCanvas();
         if (canvas.GetBrush().Color != base) {
             canvas.SetBrush(base);
             CacheValid = false;
         }
-        CompositeImage(enabled);
-        imageAt = {width / 2 - imageBuffer_.Width() / 2 + PressOffset,
-                   height / 2 - imageBuffer_.Height() / 2 + PressOffset};
+        o.Image = true;
+        o.ImageBrush = base;
+        o.ImageEnabled = enabled;
+        o.ImageLoad = imageLoads_;
+        o.ImageAt = {width / 2 - imageBuffer_.Width() / 2 + PressOffset,
+                     height / 2 - imageBuffer_.Height() / 2 + PressOffset};
     }
+    return o;
+}
 
-    const COLORREF back = zo::ResolveColor(base);
-    if (!faceRebuilt && overlay_.Valid && overlay_.Text == Caption && overlay_.TextColor == textColor &&
-        overlay_.Back == back && overlay_.TextAt.x == textAt.x && overlay_.TextAt.y == textAt.y &&
-        overlay_.ImageAt.x == imageAt.x && overlay_.ImageAt.y == imageAt.y &&
-        overlay_.ImageGeneration == imageGeneration_)
+// Caption, then the image over it. Drawing the same again gives the same
+// pixels, so they are drawn only when the face was rebuilt or they changed,
+// and a face composed on a cached ring before is copied back instead.
+void TZOOvalKey::DrawOverlay(const Overlay& overlay)
+{
+    if (overlayValid_ && overlay_ == overlay && overlayText_ == Caption)
         return;
-
-    if (!Caption.empty()) {
-        zo::Canvas& canvas = face_.GetCanvas();
-        canvas.SetFontColor(textColor);
-        canvas.TextOut(textAt.x, textAt.y, Caption);
+    const size_t bytes = static_cast<size_t>(face_.Width()) * 3 * face_.Height();
+    const size_t rowBytes = static_cast<size_t>(face_.Width()) * 3;
+    if (!overlayValid_ && current_ && current_->Composed && current_->Over == overlay && current_->Text == Caption) {
+        for (int y = 0; y < face_.Height(); ++y)
+            std::memcpy(face_.ScanLine(y), &current_->Face[y * rowBytes], rowBytes);
+    } else {
+        const bool bareRing = !overlayValid_;
+        if (!Caption.empty()) {
+            zo::Canvas& canvas = face_.GetCanvas();
+            canvas.SetFontColor(overlay.TextColor);
+            canvas.TextOut(overlay.TextAt.x, overlay.TextAt.y, Caption);
+        }
+        if (overlay.Image) {
+            CompositeImage(overlay.ImageEnabled);
+            imageBuffer_.Draw(face_.DC(), overlay.ImageAt.x, overlay.ImageAt.y);
+        }
+        if (bareRing && current_ && current_->Face.size() == bytes) {
+            face_.Flush();
+            for (int y = 0; y < face_.Height(); ++y)
+                std::memcpy(&current_->Face[y * rowBytes], face_.ScanLine(y), rowBytes);
+            current_->Composed = true;
+            current_->Over = overlay;
+            current_->Text = Caption;
+        }
     }
-    if (!ImageName.empty())
-        imageBuffer_.Draw(face_.DC(), imageAt.x, imageAt.y);
-
-    overlay_.Valid = true;
-    overlay_.Text = Caption;
-    overlay_.TextColor = textColor;
-    overlay_.Back = back;
-    overlay_.TextAt = textAt;
-    overlay_.ImageAt = imageAt;
-    overlay_.ImageGeneration = imageGeneration_;
+    overlayValid_ = true;
+    overlay_ = overlay;
+    overlayText_ = Caption;
 }
 
 // The PNG over the image buffer's brush colour, in grey when disabled.
 void TZOOvalKey::CompositeImage(bool enabled)
 {
     zo::Canvas& canvas = imageBuffer_.GetCanvas();
-    if (compositeValid_ && compositeBrush_ == canvas.GetBrush().Color && compositeEnabled_ == enabled)
+    const uint32_t brush = canvas.GetBrush().Color;
+    if (compositeValid_ && compositeBrush_ == brush && compositeEnabled_ == enabled && compositeLoad_ == imageLoads_)
         return;
     canvas.FillRect(RECT{0, 0, imageBuffer_.Width(), imageBuffer_.Height()});
     if (image_ && image_->Graphics && image_->Bitmap) {
@@ -545,7 +580,7 @@ void TZOOvalKey::CompositeImage(bool enabled)
     }
     GdiFlush();
     compositeValid_ = true;
-    compositeBrush_ = canvas.GetBrush().Color;
+    compositeBrush_ = brush;
     compositeEnabled_ = enabled;
-    ++imageGeneration_;
+    compositeLoad_ = imageLoads_;
 }

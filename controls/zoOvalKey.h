@@ -113,52 +113,78 @@ private:
     void Release(const zo::MouseEvent& mouse);
     void Leave();
     void ReleaseGroup();
+    void SetLock(uintptr_t value);
     void SyncRadio();
+    // The left button went down on this key and has not come up or left yet.
+    // A radio key does not take its state from "LOCK" meanwhile: its own press
+    // wrote 1 there, and taking that as latched would make the release unlatch.
+    bool buttonHeld_ = false;
+    // The value of this window's "LOCK" property as the keys wrote it: reading
+    // the property back costs a server round trip under Wine on every paint.
+    uintptr_t lock_ = 0;
 
     // Painting.
+    struct Overlay;
     void Paint(HDC dc);
     void ApplyRegion(int width, int height);
     bool RebuildFace(int width, int height, COLORREF base);
     void DrawRing(int width, int height, COLORREF base);
-    void DrawCaptionAndImage(int width, int height, uint32_t base, bool faceRebuilt);
+    Overlay CurrentOverlay(int width, int height, uint32_t base);
+    void DrawOverlay(const Overlay& overlay);
     void CompositeImage(bool enabled);
     void LoadImage();
+    void ResetFaceCache();
 
     zo::DibBitmap face_;         // W x H, 24 bpp: ring, caption, image
     zo::DibBitmap supersample_;  // 4W x 4H, 24 bpp: the ring before reduction
     zo::DibBitmap imageBuffer_;  // image size, 32 bpp: the PNG over the base colour
     std::unique_ptr<TOvalKeyImage> image_;
+    int imageLoads_ = 0;         // tells composited images of different loads apart
     zo::Region region_;          // made but not yet handed to the window
     SIZE regionSize_{-1, -1};    // size of the region the window has
 
-    // Reduced rings by Raised (the face before caption and image), so that
-    // presses and colour checks do not redraw and reduce the ring again.
-    struct RingCache {
-        bool Valid = false;
-        COLORREF Base = 0;
-        int Width = 0, Height = 0;
-        std::vector<uint8_t> Pixels;
-    };
-    RingCache rings_[2];
-    void ResetRingCache();
-
-    // What is drawn on the face over the ring; redrawn only when it changes.
+    // What lies on the face over the ring. The text is compared with Caption
+    // and kept beside it, so that working one out allocates nothing.
     struct Overlay {
-        bool Valid = false;
-        std::string Text;
         COLORREF TextColor = 0, Back = 0;
         POINT TextAt{0, 0};
+        bool Image = false;
+        uint32_t ImageBrush = 0;
+        bool ImageEnabled = true;
+        int ImageLoad = 0;
         POINT ImageAt{0, 0};
-        int ImageGeneration = 0;
+        bool operator==(const Overlay& o) const;
     };
+    bool overlayValid_ = false;  // false: the face holds the bare ring
     Overlay overlay_;
+    std::string overlayText_;
     std::string measuredCaption_;
     int captionWidth_ = 0;
     int letterHeight_ = 0;       // height of "A" in the face's font
 
-    // The composited image and what it was made from.
-    int imageGeneration_ = 0;
+    // The image buffer's content and what it was made from.
     bool compositeValid_ = false;
     uint32_t compositeBrush_ = 0;
     bool compositeEnabled_ = true;
+    int compositeLoad_ = 0;
+
+    // Faces already worked out, by base colour, Raised and size: the reduced
+    // ring, and the face last composed on it. A press, a release or a parent
+    // whose colour differs from the key's then costs a copy instead of the
+    // arcs (slow on wide pens) and the reduction.
+    struct CachedFace {
+        bool Valid = false;
+        COLORREF Base = 0;
+        bool Raised = false;
+        int Width = 0, Height = 0;
+        unsigned LastUse = 0;
+        std::vector<uint8_t> Ring;
+        bool Composed = false;
+        Overlay Over;
+        std::string Text;
+        std::vector<uint8_t> Face;
+    };
+    CachedFace faces_[4];
+    CachedFace* current_ = nullptr;  // the entry the face was last rebuilt from
+    unsigned useClock_ = 0;
 };
