@@ -1,7 +1,7 @@
 // The plug-in's library entry: unit start-up at process attach, shut-down in
 // reverse order at process detach.
 
-#include "plugins/PluginScheme.h"
+#include "plugins/zoCallDLL.h"
 #include "plugins/zoGlobalVar.h"
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
@@ -9,10 +9,10 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         GlobalVarStartup();
-        InlineCodeStartup();
+        SelfLoadStartup();
         break;
     case DLL_PROCESS_DETACH:
-        InlineCodeShutdown();
+        SelfLoadShutdown();
         GlobalVarShutdown();
         break;
     default:

@@ -118,12 +118,21 @@ void __cdecl TZOCallDLL::OnDllVar(TDllData* data, uint32_t index, void* self)
     ToDllData(value, *data);
 }
 
-TZOCallDLL* LoadOwnModule()
+namespace {
+TZOCallDLL* SelfCaller = nullptr;
+}
+
+void SelfLoadStartup()
 {
-    auto* caller = new TZOCallDLL();
+    SelfCaller = new TZOCallDLL();
     char name[MAX_PATH] = {};
     DWORD length = GetModuleFileNameA(PluginModule(), name, sizeof name);
     if (length > 0 && length < sizeof name)
-        caller->Load(std::string(name, length));
-    return caller;
+        SelfCaller->Load(std::string(name, length));
+}
+
+void SelfLoadShutdown()
+{
+    delete SelfCaller;
+    SelfCaller = nullptr;
 }

@@ -40,7 +40,10 @@ constexpr int kDllValueSlots = 16;
 void ToDllData(const TData& data, TDllData& record);
 void FromDllData(const TDllData& record, TData& data);
 
-// Creates a caller element and has it load the module's own file, which runs
-// the module's own DllInit. A file name longer than the 260-byte buffer is
-// not cut off and loaded: the element then stays without a library.
-TZOCallDLL* LoadOwnModule();
+// Start-up of the inline-code unit: creates the module's caller element and
+// has it load the module's own file, which runs the module's own DllInit. A
+// file name longer than the 260-byte buffer is not cut off and loaded: the
+// element then stays without a library and no scheme is built.
+void SelfLoadStartup();
+// Frees the caller element; the extra load of the module stays.
+void SelfLoadShutdown();

@@ -1,13 +1,8 @@
 #include "plugins/OvalKey/zoInlineCode_42C5850.h"
 
-#include "plugins/PluginScheme.h"
-#include "plugins/zoCallDLL.h"
-
 TzoInlineCode_42C5850* InlineCode = nullptr;
 
 namespace {
-
-TZOCallDLL* CallDll = nullptr;
 
 // Prints the form's visible child windows over the form's own print, each at
 // its place and clipped to its window region. PrintWindow includes them on
@@ -45,14 +40,6 @@ void TzoInlineCode_42C5850::DrawPreview(const TOvalKeyPreview* record)
     SendPreview(copy.Width, copy.Height, &copy);
     PrintWindow(Wnd, copy.DC, 0);
     PrintChildren(Wnd, copy.DC);
-}
-
-void InlineCodeStartup() { CallDll = LoadOwnModule(); }
-
-void InlineCodeShutdown()
-{
-    delete CallDll;
-    CallDll = nullptr;
 }
 
 extern "C" void __cdecl Draw(const TPropEntry* list, uint32_t, HDC dc)

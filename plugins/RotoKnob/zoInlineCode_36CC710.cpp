@@ -1,13 +1,6 @@
 #include "plugins/RotoKnob/zoInlineCode_36CC710.h"
 
-#include "plugins/PluginScheme.h"
-#include "plugins/zoCallDLL.h"
-
 TzoInlineCode_36CC710* InlineCode = nullptr;
-
-namespace {
-TZOCallDLL* CallDll = nullptr;
-}
 
 TzoInlineCode_36CC710::TzoInlineCode_36CC710() { InlineCode = this; }
 
@@ -15,14 +8,6 @@ void TzoInlineCode_36CC710::DrawPreview(const TRotoKnobPreview* record)
 {
     TRotoKnobPreview copy = *record;
     SendPreview(copy.Width, copy.Height, &copy);
-}
-
-void InlineCodeStartup() { CallDll = LoadOwnModule(); }
-
-void InlineCodeShutdown()
-{
-    delete CallDll;
-    CallDll = nullptr;
 }
 
 extern "C" void __cdecl Draw(const TPropEntry* list, uint32_t, HDC dc)
