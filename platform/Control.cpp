@@ -86,6 +86,7 @@ struct ControlProc {
         case WM_SYSKEYUP:        return Key(c, f, c.OnKeyUp, msg, wp, lp);
         case WM_CHAR:            return Key(c, f, c.OnChar, msg, wp, lp);
         case WM_PAINT:           return Paint(c, msg, wp, lp);
+        case WM_PRINT:           return Print(c, f, reinterpret_cast<HDC>(wp), static_cast<DWORD>(lp), msg, wp, lp);
         case WM_PRINTCLIENT:     return PrintClient(c, msg, wp, lp);
         case WM_ERASEBKGND:      return Erase(c, f, reinterpret_cast<HDC>(wp), msg, wp, lp);
         case WM_CTLCOLORSTATIC:
@@ -193,6 +194,40 @@ struct ControlProc {
             c.Paint(dc);
         }
         return 0;
+    }
+
+    // PrintWindow asks for the children too, which the default WM_PRINT does
+    // not draw: each visible child is printed into a bitmap of its own (over
+    // a copy of what lies behind it) and copied into place.
+    static LRESULT Print(Control& c, Control::Frame& f, HDC dc, DWORD flags, UINT msg, WPARAM wp, LPARAM lp) {
+        if (!(flags & PRF_CHILDREN)) return c.CallDefault(msg, wp, lp);
+        HWND wnd = c.wnd_;
+        LRESULT r = c.CallDefault(msg, wp, static_cast<LPARAM>(flags & ~PRF_CHILDREN));
+        if (f.dead || !IsWindow(wnd)) return r;
+        POINT origin{0, 0};
+        if (flags & PRF_NONCLIENT) {
+            RECT wr;
+            GetWindowRect(wnd, &wr);
+            origin = POINT{wr.left, wr.top};
+        } else {
+            ClientToScreen(wnd, &origin);
+        }
+        HWND first = GetWindow(wnd, GW_CHILD);
+        for (HWND child = first ? GetWindow(first, GW_HWNDLAST) : nullptr; child; child = GetWindow(child, GW_HWNDPREV)) {
+            if (!IsVisibleStyle(child)) continue;
+            RECT r2;
+            GetWindowRect(child, &r2);
+            int x = r2.left - origin.x, y = r2.top - origin.y, w = r2.right - r2.left, h = r2.bottom - r2.top;
+            if (w <= 0 || h <= 0) continue;
+            MemoryDC mem(dc);
+            Bitmap picture(CreateCompatibleBitmap(dc, w, h));
+            SelectGuard select(mem, picture);
+            BitBlt(mem, 0, 0, w, h, dc, x, y, SRCCOPY);
+            SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(mem.Handle()),
+                         PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN);
+            BitBlt(dc, x, y, w, h, mem, 0, 0, SRCCOPY);
+        }
+        return r;
     }
 
     static LRESULT PrintClient(Control& c, UINT msg, WPARAM wp, LPARAM lp) {

@@ -151,3 +151,29 @@ TEST(Canvas, SelectGuardRestoresWhatWasSelected) {
     }
     EXPECT_EQ(before, GetCurrentObject(b.DC(), OBJ_BRUSH));
 }
+
+// The preview plug-in prints a whole borderless form with PrintWindow: the
+// children's paint hooks must land in the same picture.
+TEST_F(FormTest, PrintWindowBringsTheChildrenAlong) {
+    form->SetStyle(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    form->SetBounds(100, 100, 80, 60);
+    auto c = Control::NewCustom(form.get());
+    c->SetBounds(10, 10, 30, 20);
+    c->OnPaint = [](Control& self, HDC) {
+        Canvas& cv = self.GetCanvas();
+        RECT r = self.ClientRect();
+        cv.FillRect(r, 0x000000FF);
+    };
+    auto group = Control::NewGroupBox(form.get(), "");
+    group->SetBounds(40, 30, 40, 30);
+    auto inner = Control::NewCustom(group.get());  // a grandchild under a system control
+    inner->SetBounds(10, 10, 10, 10);
+    inner->OnPaint = [](Control& self, HDC) { self.GetCanvas().FillRect(self.ClientRect(), 0x00FF0000); };
+    DibBitmap bmp(80, 60, 32);
+    bmp.Fill(0x00000000);
+    PrintWindow(form->Handle(), bmp.DC(), 0);
+    bmp.Flush();
+    EXPECT_EQ(0xFF, bmp.ScanLine(15)[4 * 20 + 2]) << "the child's paint is missing";
+    EXPECT_EQ(0xFF, bmp.ScanLine(45)[4 * 55]) << "the grandchild's paint is missing";
+    EXPECT_EQ(GetRValue(GetSysColor(COLOR_BTNFACE)), bmp.ScanLine(5)[4 * 70 + 2]) << "the form's background is missing";
+}
