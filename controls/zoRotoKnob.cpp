@@ -11,8 +11,6 @@
 
 namespace {
 
-
-
 constexpr double kPi = 3.14159265358979323846;
 
 // The two states the tick list can never reach when used as intended.
@@ -413,7 +411,9 @@ void FlatTopAndOutline(zo::DibBitmap& face, int offset, int c, int e, const TKno
     zo::SelectGuard pen(dc, GetStockObject(NULL_PEN));
     zo::SelectGuard brush(dc, GetStockObject(DC_BRUSH));
     SetDCBrushColor(dc, colors.Face);
-    Ellipse(dc, e - 2, e - 2, c - e + 2, c - e + 2);
+    // A ButtonEdge above 100 turns the rectangle inside out; grow its normal form.
+    const int low = std::min(e, c - e), high = std::max(e, c - e);
+    Ellipse(dc, low - 2, low - 2, high + 2, high + 2);
     zo::Region inner(CreateEllipticRgn(offset + 2, offset + 2, offset + c - 2, offset + c - 2));
     ExtSelectClipRgn(dc, inner, RGN_DIFF);
     SetDCBrushColor(dc, colors.Outline);
@@ -576,6 +576,8 @@ void TZORotoKnob::Decrease(uint32_t shift)
         SetPosition(Saturate32(int64_t{position_} - step_));
 }
 
+// ---------------------------------------------------------------- element: input
+
 // The steps follow the size of the range, measured as |Min| + |Max|.
 void TZORotoKnob::AdaptSteps()
 {
@@ -643,8 +645,6 @@ void TZORotoKnob::Repaint()
 }
 
 bool TZORotoKnob::HasFocus() const { return focused_; }
-
-// ---------------------------------------------------------------- element: input
 
 // Message         action                                          handled
 // WM_KEYDOWN      keyboard table, repaint                         yes, not Tab
@@ -767,8 +767,8 @@ COLORREF TZORotoKnob::ParentColor() const
 
 void TZORotoKnob::RenderFace()
 {
-    const int side = dialSize_ + 1;
-    if (side > 0 && (face_.Width() != side || face_.Height() != side))
+    const int side = std::max(dialSize_ + 1, 0);
+    if (face_.Width() != side || face_.Height() != side)
         face_.SetSize(side, side, 32);
     RenderKnobFace(face_, radius_, dialSize_, ButtonEdge, KnobFaceColors(ParentColor(), zo::ResolveColor(faceColor_)),
                    TRimMethod::Direct);

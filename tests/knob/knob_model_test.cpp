@@ -265,6 +265,8 @@ TEST(KnobFace, DirectRimMatchesPieFans)
         {33, 2, 0, RGB(20, 200, 90), RGB(255, 255, 255)},
         {97, 0, 90, RGB(128, 128, 128), RGB(40, 50, 60)},
         {80, 3, 100, RGB(250, 180, 20), RGB(10, 10, 10)},
+        {60, 4, 180, RGB(90, 90, 200), RGB(212, 208, 200)},  // flat top rectangle turned inside out
+        {60, 4, -20, RGB(90, 90, 200), RGB(212, 208, 200)},  // flat top wider than the face
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -295,7 +297,7 @@ TEST(KnobFace, DirectRimMatchesPieFans)
         EXPECT_LE(worst, 8);
         // The rim is really shaded: on the upper-left diagonal, halfway
         // across the rim, the colour lies between highlight and face.
-        if (c.buttonEdge >= 10) {
+        if (c.buttonEdge >= 10 && c.buttonEdge <= 100) {
             const int e = KnobFlatTopInset(radius, c.buttonEdge);
             const int along = static_cast<int>((radius - e / 2) / std::sqrt(2.0));
             const int at = KnobCentre(dial).x - along;
