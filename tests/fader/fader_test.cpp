@@ -100,6 +100,21 @@ protected:
 
     static zotest::WindowPixels Frame(TZOTextFader& fader) { return zotest::WindowPixels(fader.Control->Handle()); }
 
+    // What is on the window now, copied from its own device context.
+    static std::unique_ptr<zo::DibBitmap> OnWindow(TZOTextFader& fader)
+    {
+        auto copy = std::make_unique<zo::DibBitmap>(fader.Control->ClientWidth(), fader.Control->ClientHeight(), 32);
+        BitBlt(copy->DC(), 0, 0, copy->Width(), copy->Height(), zo::ClientDC(fader.Control->Handle()), 0, 0, SRCCOPY);
+        copy->Flush();
+        return copy;
+    }
+
+    static COLORREF PixelOf(const zo::DibBitmap& bitmap, int x, int y)
+    {
+        const uint8_t* p = bitmap.ScanLine(y) + x * 4;
+        return RGB(p[2], p[1], p[0]);
+    }
+
     // Darkest red channel of the frame: 0 where a black text is fully shown.
     static int Darkest(const zotest::WindowPixels& px)
     {
@@ -139,6 +154,13 @@ TEST_F(FaderTest, EndlessPassesCycleTheTextsAndCountTheWrap)
     EXPECT_EQ(2000u, fader.GetTimer()->Interval());
 }
 
+TEST_F(FaderTest, TheTimerDrivesTheTicks)
+{
+    Make("A");
+    EXPECT_TRUE(zotest::PumpUntil([&] { return Join(rec.Events) == "change:0 shown:0"; }))
+        << Join(rec.Events);
+}
+
 TEST_F(FaderTest, UsedUpPassesKeepTickingOnTheLastText)
 {
     TZOTextFader& fader = Make("A\r\nB\r\nC", [](TZOTextFader& f) { f.RepeatCount = 1; });
@@ -165,11 +187,13 @@ TEST_F(FaderTest, FadeStepThirtyDrawsThirtySixtyNinetyAndHundred)
     std::vector<zotest::WindowPixels> frames;
     std::vector<int> positions;
     std::vector<unsigned> periods;
+    std::vector<std::unique_ptr<zo::DibBitmap>> drawn;
     for (int i = 0; i < 4; ++i) {
         fader.Tick();
         positions.push_back(fader.FadePos);
         periods.push_back(fader.GetTimer()->Interval());
         frames.push_back(Frame(fader));
+        drawn.push_back(OnWindow(fader));
     }
     EXPECT_EQ((std::vector<int>{30, 60, 90, 100}), positions);
     EXPECT_EQ((std::vector<unsigned>{30, 30, 30, 2000}), periods);
@@ -188,6 +212,7 @@ TEST_F(FaderTest, FadeStepThirtyDrawsThirtySixtyNinetyAndHundred)
         EXPECT_EQ(expected[i], v);
         EXPECT_EQ(RGB(v, v, v), frames[i].At(ink.x, ink.y)) << "frame at " << positions[i] << " %";
         EXPECT_EQ(kWhite, frames[i].At(0, 0)) << "background at " << positions[i] << " %";
+        EXPECT_EQ(RGB(v, v, v), PixelOf(*drawn[i], ink.x, ink.y)) << "the tick drew " << positions[i] << " % itself";
     }
 }
 
