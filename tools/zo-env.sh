@@ -20,6 +20,9 @@ zo_env() {
             zo_clean wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
             zo_clean wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f
             zo_clean wineserver -w
+            # Wine's own faces (MS Sans Serif, Tahoma, Marlett for the caption
+            # buttons) live outside fontconfig's folders: give them to the prefix.
+            cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
             touch "$WINEPREFIX/.zo-ready"
         fi
         # A second persistent server for the same prefix exits at once.
