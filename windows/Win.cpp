@@ -1,5 +1,7 @@
 #include "windows/Win.h"
 
+#include "platform/Text.h"
+
 #if !ZO_PLUGIN && __has_include("windows/zoWinGDIPSplitter.h")
 #include "windows/zoWinGDIPSplitter.h"
 #define ZO_HAS_SPLITTER 1
@@ -257,7 +259,11 @@ void TZOWin::HandleChar(int& key, unsigned shift)
 
 void TZOWin::KeyDown(int& key) { SendInteger(onKeyDown, key); }
 void TZOWin::KeyUp(int& key) { SendInteger(onKeyUp, key); }
-void TZOWin::KeyChar(int& key) { SendString(onChar, std::string(1, static_cast<char>(key))); }
+// The window is a Unicode window: the character arrives as UTF-16.
+void TZOWin::KeyChar(int& key)
+{
+    SendString(onChar, zo::Narrow1251(std::wstring(1, static_cast<wchar_t>(key))));
+}
 
 // ---------------------------------------------------------------- mouse
 

@@ -2,6 +2,7 @@
 // transparency, move events, following forms and position keeping.
 
 #include "WinFixture.h"
+#include "common/PixelReader.h"
 #include "common/Pump.h"
 #include "platform/CommandLine.h"
 
@@ -221,6 +222,39 @@ TEST_F(MainFormTest, ClientSizedGivesTheClientArea)
     Children.push_back(form);
     EXPECT_EQ(250, form->Control->ClientWidth());
     EXPECT_EQ(150, form->Control->ClientHeight());
+}
+
+TEST_F(MainFormTest, WindowStateIsAppliedAtTheFirstShow)
+{
+    struct Case {
+        uint8_t state;
+        bool minimised, maximised;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+    for (const auto& c : cases) {
+        auto* form = new TZOMainForm(Form->Control);
+        SetupForm(*form, 10, 10, 200, 100);
+        form->WindowState = c.state;
+        form->Init();
+        form->Control->SetVisible(true);
+        zotest::PumpPending();
+        EXPECT_EQ(c.minimised, IsIconic(form->Control->Handle()) != 0) << int(c.state);
+        EXPECT_EQ(c.maximised, IsZoomed(form->Control->Handle()) != 0) << int(c.state);
+        EXPECT_TRUE(form->FirstShowDone);
+        FreeForm(form);
+    }
+}
+
+TEST_F(MainFormTest, BackgroundPictureCoversTheForm)
+{
+    Form->Background.SetSize(40, 30, 24);
+    Form->Background.Fill(RGB(255, 0, 0));
+    const HWND wnd = Form->Control->Handle();
+    HDC dc = GetDC(wnd);
+    EXPECT_EQ(1, SendMessageW(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
+    ReleaseDC(wnd, dc);
+    zotest::WindowPixels pixels(wnd);
+    EXPECT_EQ(RGB(255, 0, 0), pixels.At(5, 5));
+    EXPECT_EQ(RGB(255, 0, 0), pixels.At(39, 29));
 }
 
 // ---------------------------------------------------------------- position keeping

@@ -178,7 +178,8 @@ TEST_F(WinTest, CharacterBeforeAnyKeyDownIsSwallowed)
     SendMessageW(wnd, WM_KEYDOWN, 'Y', 1);
     SendMessageW(wnd, WM_CHAR, 'y', 1);
     SendMessageW(wnd, WM_CHAR, 'z', 1);
-    EXPECT_EQ("down:89 char:y char:z", Join(rec.Events));
+    SendMessageW(wnd, WM_CHAR, 0x0416, 1);  // Cyrillic Zhe, a single byte in code page 1251
+    EXPECT_EQ("down:89 char:y char:z char:Ж", Join(rec.Events));
     EXPECT_EQ(-1, child->KeyState);
 
     // A key-down that a subclass ends with 0 rearms the swallowing.
