@@ -53,7 +53,7 @@ public:
     static std::unique_ptr<Control> NewStatic(Control* parent, const std::string& text, DWORD style = 0);
     static std::unique_ptr<Control> NewButton(Control* parent, const std::string& text, DWORD style = BS_PUSHBUTTON);
     static std::unique_ptr<Control> NewGroupBox(Control* parent, const std::string& text);
-    // Report view, single column, no header unless the style says otherwise.
+    // Report view without a column header by default; the caller adds columns.
     static std::unique_ptr<Control> NewListView(Control* parent, DWORD style = LVS_REPORT | LVS_NOCOLUMNHEADER);
     static std::unique_ptr<Control> NewCustom(Control* parent);
 

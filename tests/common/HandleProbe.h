@@ -54,13 +54,14 @@ inline int GdiProbe() {
         [](UINT_PTR h) { return (h >> 24) == 1; }, 1);
 }
 
-// USER: plain pop-up windows. A first-time slot has generation 1 in the high
+// USER: message-only windows (same handle table, no X11 window behind them,
+// so several times cheaper). A first-time slot has generation 1 in the high
 // word; slots are two index units apart.
 inline int UserProbe() {
     return detail::ProbeTable(
         [] {
             return reinterpret_cast<UINT_PTR>(
-                CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+                CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
         },
         [](UINT_PTR h) { DestroyWindow(reinterpret_cast<HWND>(h)); },
         [](UINT_PTR h) { return (h >> 16) == 1; }, 2);
