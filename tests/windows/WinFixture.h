@@ -103,6 +103,30 @@ protected:
         return child;
     }
 
+    // A child at (10, 20), 100 x 50, with the given anchors, initialised.
+    TestWin* AddAnchoredChild(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom)
+    {
+        auto* child = new TestWin(Form->Control);
+        child->AnchorLeft = left;
+        child->AnchorTop = top;
+        child->AnchorRight = right;
+        child->AnchorBottom = bottom;
+        child->Left = 10;
+        child->Top = 20;
+        child->Width = 100;
+        child->Height = 50;
+        child->Init();
+        Children.push_back(child);
+        return child;
+    }
+
+    static void ExpectRect(const zo::Control* control, const RECT& expected, const char* name)
+    {
+        const RECT r = BoundsOf(control);
+        EXPECT_TRUE(EqualRect(&r, &expected))
+            << name << ": got " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+
     static RECT BoundsOf(const zo::Control* control)
     {
         return RECT{control->Left(), control->Top(), control->Left() + control->Width(),

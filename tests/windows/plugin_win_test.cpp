@@ -23,27 +23,13 @@ TEST_F(PluginWinTest, ParentKeepsItsChildrenAnchored)
     };
     std::vector<TestWin*> children;
     for (const auto& c : cases) {
-        auto* child = new TestWin(Form->Control);
-        child->AnchorLeft = c.left;
-        child->AnchorTop = c.top;
-        child->AnchorRight = c.right;
-        child->AnchorBottom = c.bottom;
-        child->Left = 10;
-        child->Top = 20;
-        child->Width = 100;
-        child->Height = 50;
-        child->Init();
+        TestWin* child = AddAnchoredChild(c.left, c.top, c.right, c.bottom);
         child->MaxWidth = c.maxWidth;
-        Children.push_back(child);
         children.push_back(child);
     }
     Form->Control->SetSize(500, 360);
-    for (size_t i = 0; i < children.size(); ++i) {
-        const RECT r = BoundsOf(children[i]->Control);
-        const RECT& e = cases[i].expected;
-        EXPECT_TRUE(EqualRect(&r, &e)) << cases[i].name << ": got " << r.left << "," << r.top << "," << r.right
-                                       << "," << r.bottom;
-    }
+    for (size_t i = 0; i < children.size(); ++i)
+        ExpectRect(children[i]->Control, cases[i].expected, cases[i].name);
 }
 
 TEST_F(PluginWinTest, SizePointsAndHandle)
