@@ -3,6 +3,7 @@
 
 #include "WinFixture.h"
 #include "common/Pump.h"
+#include "windows/zoWinGDIPSplitter.h"
 
 namespace {
 
@@ -316,6 +317,37 @@ TEST_F(WinTest, PlatformDestroyingTheWindowFirstIsRecorded)
     TestWin* child = AddChild(10, 10, 40, 20);
     DestroyWindow(child->Control->Handle());
     EXPECT_TRUE(child->ControlDestroyed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinTest, AlignedElementCreatesItsSplitter)
+{
+    struct Case {
+        uint8_t splitterOn, align;
+        bool created;
+    } cases[] = {{1, 2, true}, {1, 0, false}, {0, 3, false}};
+    for (const auto& c : cases) {
+        auto* child = new TestWin(Form->Control);
+        child->Width = child->Height = 40;
+        child->Align = c.align;
+        child->SplitterOn = c.splitterOn;
+        child->SplitterSize = 6;
+        child->SplitterStyle = 1;
+        child->SplitterMinPrev = 20;
+        child->Init();
+        Children.push_back(child);
+        ASSERT_EQ(c.created, child->Splitter != nullptr) << int(c.splitterOn) << "/" << int(c.align);
+        if (c.created) {
+            EXPECT_EQ(Form->Control, child->Splitter->HostParent);
+            EXPECT_EQ(c.align, child->Splitter->BarAlign);
+            EXPECT_EQ(6, child->Splitter->Thickness);
+            EXPECT_EQ(1, child->Splitter->GripStyle);
+            EXPECT_EQ(20, child->Splitter->MinPrev);
+        }
+    }
 }
 
 }  // namespace
