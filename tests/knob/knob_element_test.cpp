@@ -206,6 +206,24 @@ TEST_F(KnobKeys, StepsFollowTheRangeFromTheFirstMouseMessage)
     EXPECT_EQ(2, small.PageStep());
 }
 
+TEST_F(KnobKeys, StepsNearTheIntegerLimitsDoNotWrap)
+{
+    KnobSpec spec;
+    spec.Min = -0x7FFFFFFF - 1;
+    spec.Max = 0x7FFFFFFF;
+    spec.Position = 0x7FFFFFFF - 1;
+    TZORotoKnob& knob = MakeKnob(spec);
+    Move(knob, 3, 3, 0);
+    EXPECT_EQ(42949672, knob.Step()) << "span 2^32 - 1";
+    EXPECT_EQ(85899344, knob.PageStep());
+    SetModifiers(true, false, false);
+    Key(knob, VK_UP);
+    EXPECT_EQ(0x7FFFFFFF, knob.CurrentPosition());
+    knob.SetPosition(-0x7FFFFFFF);
+    Key(knob, VK_NEXT);
+    EXPECT_EQ(-0x7FFFFFFF - 1, knob.CurrentPosition());
+}
+
 // ---------------------------------------------------------------- mouse
 
 using KnobMouse = KnobTest;
