@@ -58,6 +58,11 @@ TEST_F(KnobPaint, PointerAt7For12And5OClock)
         const zotest::WindowPixels pixels = Paint(knob);
         const POINT p = DotPixel(knob, k.position);
         EXPECT_EQ(kDimPointer, pixels.At(p.x, p.y)) << k.where;
+        RECT covered = KnobPointerGeometry(psDot, 40, DialAngle(k.position, 0, 100), KnobCentre(knob.DialSize()),
+                                           KnobInnerRadius(knob.Radius(), 20)).Rect;
+        InflateRect(&covered, 1, 1);
+        const RECT drawn = knob.PointerRect();
+        EXPECT_TRUE(EqualRect(&covered, &drawn)) << k.where;
         EXPECT_EQ(k.dx, (p.x > c.x + 2) - (p.x < c.x - 2)) << k.where;
         EXPECT_EQ(k.dy, (p.y > c.y) - (p.y < c.y)) << k.where;
         for (const Case& other : cases) {
