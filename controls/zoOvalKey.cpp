@@ -75,7 +75,7 @@ COLORREF ShadeColor(uint32_t color, int amount)
                Clamp255(GetBValue(rgb) + amount));
 }
 
-void ReduceBox4x4Reference(const uint8_t* const rows[4], uint8_t* out, int width)
+void ReduceBox4x4Row24Reference(const uint8_t* const rows[4], uint8_t* out, int width)
 {
     for (int x = 0; x < width; ++x) {
         for (int c = 0; c < 3; ++c) {
@@ -88,7 +88,7 @@ void ReduceBox4x4Reference(const uint8_t* const rows[4], uint8_t* out, int width
     }
 }
 
-void ReduceBox4x4(const uint8_t* const rows[4], uint8_t* out, int width)
+void ReduceBox4x4Row24(const uint8_t* const rows[4], uint8_t* out, int width)
 {
     int x = 0;
 #ifdef __SSE2__
@@ -135,7 +135,7 @@ void ReduceBox4x4(const uint8_t* const rows[4], uint8_t* out, int width)
 #endif
     if (x < width) {
         const uint8_t* rest[4] = {rows[0] + 12 * x, rows[1] + 12 * x, rows[2] + 12 * x, rows[3] + 12 * x};
-        ReduceBox4x4Reference(rest, out + 3 * x, width - x);
+        ReduceBox4x4Row24Reference(rest, out + 3 * x, width - x);
     }
 }
 
@@ -177,7 +177,7 @@ TZOOvalKey::~TZOOvalKey()
         Control->OnPaint = nullptr;
         Control->OnMouseDown = Control->OnMouseUp = nullptr;
         Control->OnMouseLeave = nullptr;
-        if (!ControlDestroyed && Control->HandleAllocated() && Lock)
+        if (!ControlDestroyed && Control->HandleAllocated())
             RemovePropA(Control->Handle(), kLockProp);
     }
 }
@@ -270,8 +270,8 @@ void TZOOvalKey::doPreview(TData& data, uint16_t)
     const std::string caption = preview.Caption ? preview.Caption : "";
 
     Caption = caption;
-    TZOWin::Width = preview.Width;
-    TZOWin::Height = preview.Height;
+    Width = preview.Width;
+    Height = preview.Height;
     Control->SetSize(preview.Width, preview.Height);
     face_.SetSize(preview.Width, preview.Height, 24);
     face_.Fill(Color);
@@ -280,7 +280,6 @@ void TZOOvalKey::doPreview(TData& data, uint16_t)
     letterHeight_ = face_.GetCanvas().TextHeight("A");
     ResetFaceCache();
 
-    Caption = caption;
     Raised = true;
     SavedCaption = caption;
     CacheValid = false;
@@ -454,7 +453,7 @@ bool TZOOvalKey::RebuildFace(int width, int height, COLORREF base)
                 if (!source[j])
                     return false;
             }
-            ReduceBox4x4(source, face_.ScanLine(y), columns);
+            ReduceBox4x4Row24(source, face_.ScanLine(y), columns);
         }
         for (int y = 0; y < rows; ++y)
             std::memcpy(&entry->Ring[y * rowBytes], face_.ScanLine(y), rowBytes);

@@ -53,9 +53,9 @@ COLORREF ShadeColor(uint32_t color, int amount);
 
 // One face row of the truncating 4x4 box filter: out[x] is the per-channel
 // sum of the 16 pixels (4x + i, rows[j]) shifted right by 4. 24 bits per pixel.
-void ReduceBox4x4(const uint8_t* const rows[4], uint8_t* out, int width);
+void ReduceBox4x4Row24(const uint8_t* const rows[4], uint8_t* out, int width);
 // The same, one pixel at a time (the reference the fast path is checked against).
-void ReduceBox4x4Reference(const uint8_t* const rows[4], uint8_t* out, int width);
+void ReduceBox4x4Row24Reference(const uint8_t* const rows[4], uint8_t* out, int width);
 
 // ---------------------------------------------------------------- preview
 

@@ -77,15 +77,15 @@ struct ReduceFixture {
     }
     void Run(bool reference) {
         const uint8_t* r[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
-        if (reference) ReduceBox4x4Reference(r, out.data(), width);
-        else ReduceBox4x4(r, out.data(), width);
+        if (reference) ReduceBox4x4Row24Reference(r, out.data(), width);
+        else ReduceBox4x4Row24(r, out.data(), width);
     }
     int width;
     std::vector<uint8_t> rows[4];
     std::vector<uint8_t> out;
 };
 
-TEST(ReduceBox4x4, TruncatingAveragePerChannel) {
+TEST(ReduceBox4x4Row24, TruncatingAveragePerChannel) {
     ReduceFixture f(1);
     // Blue: 0..15 (sum 120, 7.5 -> 7); green: all 255; red: one 31 (31 >> 4 = 1).
     for (int j = 0; j < 4; ++j)
@@ -102,7 +102,7 @@ TEST(ReduceBox4x4, TruncatingAveragePerChannel) {
     }
 }
 
-TEST(ReduceBox4x4, FastPathMatchesReferenceAndWritesOnlyTheRow) {
+TEST(ReduceBox4x4Row24, FastPathMatchesReferenceAndWritesOnlyTheRow) {
     srand(4);
     for (int width = 1; width <= 21; ++width) {
         ReduceFixture fast(width), slow(width);
