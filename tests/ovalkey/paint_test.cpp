@@ -232,6 +232,21 @@ TEST_F(KeyPaint, CornersOutsideTheEllipseBelongToTheParent) {
     ReleaseDC(nullptr, screen);
 }
 
+TEST_F(KeyPaint, RegionFollowsALaterSizeOfTheWindowOnTheNextRebuild) {
+    TZOOvalKey& key = AddKey(Form(), 20, 20);
+    UpdateWindow(Wnd(key));
+    key.Control->SetSize(90, 60);
+    MoveTo(Wnd(key), 26, 26);
+    Press();  // the next face rebuild makes the new region
+    Release();
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(Wnd(key), region));
+    for (POINT edge : {POINT{45, 0}, POINT{0, 30}, POINT{89, 30}, POINT{45, 59}})
+        EXPECT_TRUE(PtInRegion(region, edge.x, edge.y)) << edge.x << ", " << edge.y;
+    EXPECT_FALSE(PtInRegion(region, 80, 4));
+    DeleteObject(region);
+}
+
 TEST_F(KeyPaint, ImagesComeFromTheList) {
     TZOOvalKey& shown = AddImageKey(Form(), 20, 20, "T");
     TZOOvalKey& empty = AddImageKey(Form(), 80, 20, "EMPTY");
