@@ -75,7 +75,7 @@ case_knobs() {
 }
 
 case_colour() {
-    local before after lx ly plain radio latch knob small
+    local before after lx ly kx ky sx sy bx by plain radio latch
     before=$(shot)
     read lx ly < <(origin $COLOR_LIST)
     read kx ky < <(centre $VOLUME_KNOB)
@@ -94,13 +94,6 @@ case_colour() {
     eventually 'near "$(face "$(shot)" ${plain[@]})" "0 128 0"' ||
         fail "the plain row's keys show $(face "$WORK/last.miff" ${plain[@]}) after choosing Green"
     after=$(shot)
-    local box
-    read bx by < <(origin $PLAIN_ROW)
-    # The title's background and the frame's inside take the colour too.
-    near "$(pixel "$after" $((bx + 7)) $((by + 3)))" "0 128 0" ||
-        fail "the plain row's title background is $(pixel "$after" $((bx + 7)) $((by + 3)))"
-    near "$(pixel "$after" $((bx + 10)) $((by + 50)))" "0 128 0" ||
-        fail "the plain row's frame inside is $(pixel "$after" $((bx + 10)) $((by + 50))), not Green"
     local k
     for k in $ROW_KEY_LEFTS; do
         near "$(face "$after" $(row_key "$PLAIN_ROW" $k))" "0 128 0" || fail "plain row key at $k not recoloured"
@@ -112,6 +105,12 @@ case_colour() {
     g=($(pixel "$after" "$kx" "$ky"))
     [ "$(pixel "$after" "$kx" "$ky")" != "$knob_face" ] && [ "${g[1]}" -gt $((g[0] + 40)) ] &&
         [ "${g[1]}" -gt $((g[2] + 40)) ] || fail "VolumeKnob's face is ${g[*]} after choosing Green"
+    # The frame itself: the title's background and the inside between the keys.
+    read bx by < <(origin $PLAIN_ROW)
+    near "$(pixel "$after" $((bx + 7)) $((by + 3)))" "0 128 0" ||
+        fail "the plain row's title background is $(pixel "$after" $((bx + 7)) $((by + 3)))"
+    near "$(pixel "$after" $((bx + 10)) $((by + 50)))" "0 128 0" ||
+        fail "the plain row's frame inside is $(pixel "$after" $((bx + 10)) $((by + 50))), not Green"
 }
 
 # Red caption pixels ("ON" in LockFontColor) on LatchKey.
@@ -194,7 +193,7 @@ case_tab_order() {
 fader_line() { ctl 0 $(($1 - 40)) $2 40; }
 
 case_resize() {
-    local form=($(inspect form)) fader
+    local form=($(inspect form))
     local w=$((form[7] - form[5])) h=$((form[8] - form[6]))
     [ -n "$(fader_line $h $w)" ] || fail "the fader is not docked at the bottom of the ${w}x$h client area"
     # The bottom-right corner of the sizing frame, dragged by 120 x 90.
@@ -229,7 +228,7 @@ case_hint() {
         [ -n "$line" ] && break
         sleep 0.1
     done
-    [ -n "$line" ] || fail "no hint window within 4 s"
+    [ -n "$line" ] || fail "no hint window shown"
     local r=($line)
     [ "${r[3]}" -eq "$x" ] && [ "${r[4]}" -eq $((y + 45 + 2)) ] ||
         fail "the hint is at ${r[3]},${r[4]}, not left-aligned 2 px under LatchKey ($x,$((y + 47)))"
