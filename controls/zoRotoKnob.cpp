@@ -224,11 +224,10 @@ void ReduceBox4x4(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride
         const uint8_t* rows = src + static_cast<ptrdiff_t>(4 * y) * srcStride;
         uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dstStride;
         int x = 0;
-        for (; x + 4 <= width; x += 4) {
+        for (; x + 2 <= width; x += 2) {
             const uint8_t* block = rows + 16 * x;
-            const __m128i first = PairAverage(BlockHalves(block, srcStride), BlockHalves(block + 16, srcStride));
-            const __m128i second = PairAverage(BlockHalves(block + 32, srcStride), BlockHalves(block + 48, srcStride));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packus_epi16(first, second));
+            const __m128i pair = PairAverage(BlockHalves(block, srcStride), BlockHalves(block + 16, srcStride));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packus_epi16(pair, pair));
         }
         for (; x < width; ++x)
             ReducePixel(rows + 16 * x, srcStride, out + 4 * x);
