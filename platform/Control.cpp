@@ -103,6 +103,7 @@ struct ControlProc {
         case WM_MOVE:            return Notify(c, f, c.OnMove, msg, wp, lp);
         case WM_SHOWWINDOW:      return Notify(c, f, wp ? c.OnShow : c.OnHide, msg, wp, lp);
         case WM_CLOSE:           return Close(c, msg, wp, lp);
+        case WM_SYSCOLORCHANGE:  return SysColorChange(c, msg, wp, lp);
         case WM_DESTROY:         return Notify(c, f, c.OnDestroy, msg, wp, lp);
         case WM_NCDESTROY:       return NcDestroy(c, msg, wp, lp);
         }
@@ -333,6 +334,14 @@ struct ControlProc {
         else if (c.modal_) c.EndModal(-1);
         else c.SetVisible(false);
         return 0;
+    }
+
+    // Only top-level windows hear of a colour scheme change; controls that
+    // cache pictures in system colours learn of it from their parent.
+    static LRESULT SysColorChange(Control& c, UINT msg, WPARAM wp, LPARAM lp) {
+        for (HWND child = GetWindow(c.wnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, msg, wp, lp);
+        return c.CallDefault(msg, wp, lp);
     }
 
     static LRESULT NcDestroy(Control& c, UINT msg, WPARAM wp, LPARAM lp) {

@@ -302,3 +302,18 @@ TEST_F(FormTest, NoTabulationWithoutTheSwitch) {
     PressKey(VK_TAB);
     EXPECT_TRUE(a->Focused());
 }
+
+TEST_F(FormTest, ColourSchemeChangeReachesEveryDescendant) {
+    auto box = Control::NewGroupBox(form.get(), "Box");
+    auto inner = Control::NewCustom(box.get());
+    auto beside = Control::NewStatic(form.get(), "x");
+    std::vector<Control*> heard;
+    for (Control* c : {box.get(), inner.get(), beside.get()}) {
+        c->OnMessage = [&heard](Control& s, MSG& m, LRESULT&) {
+            if (m.message == WM_SYSCOLORCHANGE) heard.push_back(&s);
+            return false;
+        };
+    }
+    SendMessageW(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ((std::vector<Control*>{box.get(), inner.get(), beside.get()}), heard);
+}
