@@ -3,9 +3,9 @@
 
 #include "controls/zoColorListBox.h"
 
+#include "common/HandleProbe.h"
 #include "common/PixelReader.h"
 #include "common/Pump.h"
-#include "fader/LeakRounds.h"
 #include "windows/WinFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,10 @@
 // every leaked handle, whatever order the free list happens to be in.
 #pragma once
 #include <windows.h>
+#include <algorithm>
 #include <functional>
 #include <vector>
+#include "common/Pump.h"
 
 namespace zotest {
 
@@ -43,6 +45,11 @@ inline int ProbeTable(const std::function<UINT_PTR()>& make, const std::function
     return result;
 }
 
+inline BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 }  // namespace detail
 
 // GDI: solid brushes. A slot used for the first time has generation 1 in
@@ -56,7 +63,9 @@ inline int GdiProbe() {
 
 // USER: message-only windows (same handle table, no X11 window behind them,
 // so several times cheaper). A first-time slot has generation 1 in the high
-// word; slots are two index units apart.
+// word; slots are two index units apart. The wineserver's USER table is
+// shared by every program that runs at the same time, so this probe only
+// holds still while no other program creates windows.
 inline int UserProbe() {
     return detail::ProbeTable(
         [] {
@@ -65,6 +74,40 @@ inline int UserProbe() {
         },
         [](UINT_PTR h) { DestroyWindow(reinterpret_cast<HWND>(h)); },
         [](UINT_PTR h) { return (h >> 16) == 1; }, 2);
+}
+
+// The top-level windows of this thread, popups and tooltips included: a
+// window count that other programs cannot disturb.
+inline int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), detail::CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+struct ProbeGrowth {
+    int Gdi = 0;
+    int User = 0;
+    int Windows = 0;  // this thread's top-level windows
+};
+
+inline ProbeGrowth Probes() { return ProbeGrowth{GdiProbe(), UserProbe(), ThreadWindows()}; }
+
+// Two warm-up rounds, then how far the probes move over n more rounds. What
+// is made once and kept (caches, lazily created objects) can take more than
+// one round to settle: a hint needs two shows before its objects stay put.
+// The queue is emptied after every round so that clean-up the round posted
+// has happened before the probes look.
+inline ProbeGrowth LeakGrowth(const std::function<void()>& round, int n = 20) {
+    auto settled = [&] {
+        round();
+        PumpPending();
+    };
+    settled();
+    settled();
+    const ProbeGrowth before = Probes();
+    for (int i = 0; i < n; ++i) settled();
+    const ProbeGrowth after = Probes();
+    return ProbeGrowth{after.Gdi - before.Gdi, after.User - before.User, after.Windows - before.Windows};
 }
 
 }  // namespace zotest

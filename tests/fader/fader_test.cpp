@@ -3,8 +3,8 @@
 
 #include "controls/zoTextFader.h"
 
+#include "common/HandleProbe.h"
 #include "common/PixelReader.h"
-#include "fader/LeakRounds.h"
 #include "windows/WinFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The OvalKey plug-in's hint manager: one platform tooltip per element, the
 // font made from the hint font record, and clean removal.
 
-#include "LiveObjects.h"
+#include "common/HandleProbe.h"
 #include "platform/Text.h"
 #include "windows/zoHintManager.h"
 
@@ -120,16 +120,14 @@ TEST_F(OvalKeyHintTest, AddCreatesAPlainTooltipOwnedByTheElementWithItsText)
 TEST_F(OvalKeyHintTest, AddAndRemoveLeakNoHandles)
 {
     THintLink* link = GetHintLink();
-    link->Remove(link->Add(Element));
-    const int gdi = LiveGdiObjects(), windows = LiveThreadWindows();
-    for (int i = 0; i < 20; ++i) {
+    const zotest::ProbeGrowth growth = zotest::LeakGrowth([&] {
         const uintptr_t record = link->Add(Element);
         link->SetText(record, "text");
         link->SetTitle(record, 1, "title");
         link->Remove(record);
-    }
-    EXPECT_EQ(LiveGdiObjects(), gdi);
-    EXPECT_EQ(LiveThreadWindows(), windows);
+    });
+    EXPECT_EQ(growth.Gdi, 0);
+    EXPECT_EQ(growth.Windows, 0);
 }
 
 }  // namespace

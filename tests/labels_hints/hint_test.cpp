@@ -3,7 +3,7 @@
 // popup is read back from HintWindow.
 
 #include "HintFixture.h"
-#include "LiveObjects.h"
+#include "common/HandleProbe.h"
 #include "common/PixelReader.h"
 #include "windows/HintManagerIconData.h"
 
@@ -237,16 +237,12 @@ TEST_F(HintTest, CyclesLeakNoHandles)
 {
     HintManager()->IconKind = 3;
     TZOLabel* label = HintedLabel(20, 30, 120, 20, kTestHint);
-    auto cycle = [&] {
+    const zotest::ProbeGrowth growth = zotest::LeakGrowth([&] {
         ShowHintOf(*label);
         SendMouseLeave(label->Control->Handle());
-    };
-    cycle();
-    const int gdi = LiveGdiObjects(), windows = LiveThreadWindows();
-    for (int i = 0; i < 30; ++i)
-        cycle();
-    EXPECT_EQ(LiveGdiObjects(), gdi);
-    EXPECT_EQ(LiveThreadWindows(), windows);
+    }, 30);
+    EXPECT_EQ(growth.Gdi, 0);
+    EXPECT_EQ(growth.Windows, 0);
 }
 
 }  // namespace
