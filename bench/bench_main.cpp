@@ -144,7 +144,11 @@ TNamedImageList* Images()
     return list.get();
 }
 
-void PaintInto(zo::Control& control, HDC dc)
+// The control's paint handler, called as the window procedure calls it.
+void PaintInto(zo::Control& control, HDC dc) { control.OnPaint(control, dc); }
+
+// The same through the window procedure.
+void PrintInto(zo::Control& control, HDC dc)
 {
     SendMessageW(control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
 }
@@ -203,6 +207,31 @@ void KnobFigures(zo::Control& form, std::vector<Row>& rows)
                                },
                                paint),
                            1.3));
+    rows.push_back(MakeRow("  WM_MOUSEMOVE alone", "knob paint, cached face",
+                           bench::MeasurePair(
+                               [&] {
+                                   SendMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, points[++move & 1]);
+                                   ValidateRect(wnd, nullptr);
+                               },
+                               paint),
+                           0));
+    rows.push_back(MakeRow("  repaint alone: InvalidateRect + UpdateWindow", "knob paint, cached face",
+                           bench::MeasurePair(
+                               [&] {
+                                   InvalidateRect(wnd, nullptr, FALSE);
+                                   UpdateWindow(wnd);
+                               },
+                               paint),
+                           0));
+    rows.push_back(MakeRow("  the knob paint onto GetDC of its window", "knob paint, cached face",
+                           bench::MeasurePair(
+                               [&] {
+                                   HDC dc = GetDC(wnd);
+                                   knob->PaintKnob(dc);
+                                   ReleaseDC(wnd, dc);
+                               },
+                               paint),
+                           0));
 
     const uint32_t colors[2] = {0xFF00000D, 0x0A246A};
     int recolour = 0;
@@ -244,33 +273,35 @@ void OvalKeyFigures(zo::Control& form, std::vector<Row>& rows)
     zo::DibBitmap target(52, 52, 32), faceBuffer(52, 52, 24);
     FillNoise(faceBuffer, 2);
     PaintInto(*key->Control, target.DC());
+    auto blit = [&] {
+        BitBlt(target.DC(), 0, 0, 52, 52, faceBuffer.DC(), 0, 0, SRCCOPY);
+        GdiFlush();
+    };
     rows.push_back(MakeRow("oval key paint, cached, 52x52 with image", "one BitBlt of the face buffer",
-                           bench::MeasurePair([&] { PaintInto(*key->Control, target.DC()); },
-                                              [&] {
-                                                  BitBlt(target.DC(), 0, 0, 52, 52, faceBuffer.DC(), 0, 0, SRCCOPY);
-                                                  GdiFlush();
-                                              }),
-                           3));
+                           bench::MeasurePair([&] { PaintInto(*key->Control, target.DC()); }, blit), 3));
+    rows.push_back(MakeRow("  the same through WM_PRINTCLIENT", "one BitBlt of the face buffer",
+                           bench::MeasurePair([&] { PrintInto(*key->Control, target.DC()); }, blit), 0));
 
-    // Every paint on a parent colour the key has not seen lately: region,
-    // ring, reduction, image and caption all anew.
+    // CacheValid false, as after every press, release or latch.
     const zo::DibBitmap supersample(208, 208, 24);
     MemcpyBaseline copySupersample(static_cast<size_t>(supersample.Stride()) * supersample.Height());
     const std::string supersampleName = "memcpy of the supersample (" + Bytes(copySupersample.Size()) + ")";
-    int shade = 0;
-    rows.push_back(MakeRow("oval key paint, uncached, new parent colour", supersampleName,
+    rows.push_back(MakeRow("oval key paint, uncached (CacheValid false)", supersampleName,
                            bench::MeasurePair(
                                [&] {
-                                   shade = (shade + 1) % 8;
-                                   panel->SetColor(RGB(0x60 + 8 * shade, 0x80, 0x80));
+                                   key->CacheValid = false;
                                    PaintInto(*key->Control, target.DC());
                                },
                                std::ref(copySupersample)),
                            4));
-    rows.push_back(MakeRow("  uncached, a state painted before", supersampleName,
+    // A parent colour the key has not seen lately: ring, reduction and image
+    // composite all anew.
+    int shade = 0;
+    rows.push_back(MakeRow("  uncached, a new parent colour each paint", supersampleName,
                            bench::MeasurePair(
                                [&] {
-                                   key->CacheValid = false;
+                                   shade = (shade + 1) % 8;
+                                   panel->SetColor(RGB(0x60 + 8 * shade, 0x80, 0x80));
                                    PaintInto(*key->Control, target.DC());
                                },
                                std::ref(copySupersample)),
