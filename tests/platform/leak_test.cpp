@@ -58,11 +58,7 @@ void FormCycle() {
 }  // namespace
 
 TEST(Leaks, FormsWithControlsAndCanvasesFreeEverything) {
-    FormCycle();
-    zotest::PumpPending();
-    int gdi = zotest::GdiProbe(), user = zotest::UserProbe();
-    for (int i = 0; i < 1000; ++i) FormCycle();
-    zotest::PumpPending();
-    EXPECT_NEAR(gdi, zotest::GdiProbe(), 5) << "GDI handles leaked";
-    EXPECT_NEAR(user, zotest::UserProbe(), 5) << "USER handles leaked";
+    const zotest::ProbeGrowth growth = zotest::LeakGrowth(FormCycle, 1000);
+    EXPECT_LE(growth.Gdi, 5) << "GDI handles leaked";
+    EXPECT_LE(growth.User, 5) << "USER handles leaked";
 }
