@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -158,6 +159,26 @@ TEST(PluginFrame, OvalKeyWithoutCaptionPaintsNoCaption)
     EXPECT_EQ(0, CaptionPixels(plugin, ""));
     EXPECT_EQ(0, CaptionPixels(plugin, nullptr));
     EXPECT_GT(CaptionPixels(plugin, "Push"), 10);
+}
+
+BOOL CALLBACK CountHintWindow(HWND wnd, LPARAM param)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(wnd, name, 32);
+    if (std::wcscmp(name, L"ZoHintWindow") == 0)
+        ++*reinterpret_cast<int*>(param);
+    return TRUE;
+}
+
+// The knob's start-up creates the process's hint manager, and with it the
+// one shared hint window, on the loading thread.
+TEST(PluginFrame, RotoKnobStartsItsHintManagerOnLoad)
+{
+    Plugin plugin(preview::HostPath(ROTOKNOB_DLL));
+    ASSERT_TRUE(plugin);
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountHintWindow, reinterpret_cast<LPARAM>(&count));
+    EXPECT_EQ(1, count);
 }
 
 TEST_P(PluginHost, RegisterFamily)
