@@ -357,17 +357,25 @@ void FaderFigures(zo::Control& form, std::vector<Row>& rows)
 
 // ---------------------------------------------------------------- plug-ins
 
+// The first Draw builds the plug-in's hidden form; it stays out of the timing.
+bool FirstDraw(preview::Plugin& plugin, const char* path, preview::PropertyList& list, preview::MemoryBitmap& host)
+{
+    if (!plugin || !plugin.Draw) {
+        std::fprintf(stderr, "cannot load %s\n", path);
+        return false;
+    }
+    plugin.Draw(list.Entries(), 0, host.DC());
+    return true;
+}
+
 void RotoKnobDrawFigures(zo::Control& form, std::vector<Row>& rows)
 {
     preview::Plugin plugin(preview::HostPath(ROTOKNOB_DLL));
-    if (!plugin || !plugin.Draw) {
-        std::fprintf(stderr, "cannot load %s\n", ROTOKNOB_DLL);
-        return;
-    }
     preview::PropertyList list;
     preview::AddRotoKnobDefaults(list);
     preview::MemoryBitmap host(60, 60, RGB(255, 255, 255));
-    plugin.Draw(list.Entries(), 0, host.DC());
+    if (!FirstDraw(plugin, ROTOKNOB_DLL, list, host))
+        return;
 
     auto knob = MakeKnob(&form, 250, kDesignerKnob);
     PumpPending();
@@ -401,14 +409,11 @@ void RotoKnobDrawFigures(zo::Control& form, std::vector<Row>& rows)
 void OvalKeyDrawFigures(zo::Control& form, std::vector<Row>& rows)
 {
     preview::Plugin plugin(preview::HostPath(OVALKEY_DLL));
-    if (!plugin || !plugin.Draw) {
-        std::fprintf(stderr, "cannot load %s\n", OVALKEY_DLL);
-        return;
-    }
     preview::PropertyList list;
     preview::AddOvalKeyDefaults(list);
     preview::MemoryBitmap host(123, 69, RGB(255, 255, 255));
-    plugin.Draw(list.Entries(), 0, host.DC());
+    if (!FirstDraw(plugin, OVALKEY_DLL, list, host))
+        return;
 
     auto key = MakeKey(&form, 250, 123, 69, "Push", "");
     PumpPending();
