@@ -412,13 +412,51 @@ void TZOOvalKey::ApplyRegion(int width, int height)
 void TZOOvalKey::ResetFaceCache()
 {
     const size_t bytes = static_cast<size_t>(face_.Width()) * 3 * face_.Height();
+    cacheable_ = bytes <= kMaxCachedFaceBytes;
     for (CachedFace& entry : faces_) {
         entry.Valid = entry.Composed = false;
-        entry.Ring.assign(bytes, 0);
-        entry.Face.assign(bytes, 0);
+        if (!cacheable_) {
+            std::vector<uint8_t>().swap(entry.Ring);
+            std::vector<uint8_t>().swap(entry.Face);
+        }
     }
     current_ = nullptr;
     overlayValid_ = false;
+}
+
+void TZOOvalKey::SaveFace(std::vector<uint8_t>& pixels)
+{
+    const size_t rowBytes = static_cast<size_t>(face_.Width()) * 3;
+    pixels.resize(rowBytes * face_.Height());
+    face_.Flush();
+    for (int y = 0; y < face_.Height(); ++y)
+        std::memcpy(&pixels[y * rowBytes], face_.ScanLine(y), rowBytes);
+}
+
+void TZOOvalKey::RestoreFace(const std::vector<uint8_t>& pixels)
+{
+    const size_t rowBytes = static_cast<size_t>(face_.Width()) * 3;
+    face_.Flush();
+    for (int y = 0; y < face_.Height(); ++y)
+        std::memcpy(face_.ScanLine(y), &pixels[y * rowBytes], rowBytes);
+}
+
+// The entry holding this ring, or the least recently used one, emptied.
+TZOOvalKey::CachedFace* TZOOvalKey::FindCachedFace(int width, int height, COLORREF base)
+{
+    CachedFace* oldest = &faces_[0];
+    for (CachedFace& e : faces_) {
+        if (e.Valid && e.Base == base && e.Raised == Raised && e.Width == width && e.Height == height)
+            return &e;
+        if (!e.Valid || (oldest->Valid && e.LastUse < oldest->LastUse))
+            oldest = &e;
+    }
+    oldest->Valid = oldest->Composed = false;
+    oldest->Base = base;
+    oldest->Raised = Raised;
+    oldest->Width = width;
+    oldest->Height = height;
+    return oldest;
 }
 
 // The reduced ring onto the face, from the cache or drawn and reduced anew;
@@ -427,26 +465,15 @@ bool TZOOvalKey::RebuildFace(int width, int height, COLORREF base)
 {
     overlayValid_ = false;
     current_ = nullptr;
-    const int rows = face_.Height();
-    const size_t rowBytes = static_cast<size_t>(face_.Width()) * 3;
-    face_.Flush();
-
-    CachedFace* entry = &faces_[0];
-    for (CachedFace& e : faces_) {
-        if (e.Valid && e.Base == base && e.Raised == Raised && e.Width == width && e.Height == height) {
-            entry = &e;
-            break;
-        }
-        if (!e.Valid || e.LastUse < entry->LastUse)
-            entry = &e;
-    }
-    if (!(entry->Valid && entry->Base == base && entry->Raised == Raised && entry->Width == width &&
-          entry->Height == height)) {
-        entry->Valid = entry->Composed = false;
+    CachedFace* entry = cacheable_ ? FindCachedFace(width, height, base) : nullptr;
+    if (entry && entry->Valid) {
+        RestoreFace(entry->Ring);
+    } else {
         DrawRing(width, height, base);
         supersample_.Flush();
+        face_.Flush();
         const int columns = std::min(face_.Width(), supersample_.Width() / 4);
-        for (int y = 0; y < rows; ++y) {
+        for (int y = 0; y < face_.Height(); ++y) {
             const uint8_t* source[4];
             for (int j = 0; j < 4; ++j) {
                 source[j] = supersample_.ScanLine(4 * y + j);
@@ -455,19 +482,15 @@ bool TZOOvalKey::RebuildFace(int width, int height, COLORREF base)
             }
             ReduceBox4x4Row24(source, face_.ScanLine(y), columns);
         }
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(&entry->Ring[y * rowBytes], face_.ScanLine(y), rowBytes);
-        entry->Valid = true;
-        entry->Base = base;
-        entry->Raised = Raised;
-        entry->Width = width;
-        entry->Height = height;
-    } else {
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(face_.ScanLine(y), &entry->Ring[y * rowBytes], rowBytes);
+        if (entry) {
+            SaveFace(entry->Ring);
+            entry->Valid = true;
+        }
     }
-    entry->LastUse = ++useClock_;
-    current_ = entry;
+    if (entry) {
+        entry->LastUse = ++useClock_;
+        current_ = entry;
+    }
     return true;
 }
 
@@ -530,11 +553,8 @@ void TZOOvalKey::DrawOverlay(const Overlay& overlay)
 {
     if (overlayValid_ && overlay_ == overlay && overlayText_ == Caption)
         return;
-    const size_t bytes = static_cast<size_t>(face_.Width()) * 3 * face_.Height();
-    const size_t rowBytes = static_cast<size_t>(face_.Width()) * 3;
     if (!overlayValid_ && current_ && current_->Composed && current_->Over == overlay && current_->Text == Caption) {
-        for (int y = 0; y < face_.Height(); ++y)
-            std::memcpy(face_.ScanLine(y), &current_->Face[y * rowBytes], rowBytes);
+        RestoreFace(current_->Face);
     } else {
         const bool bareRing = !overlayValid_;
         if (!Caption.empty()) {
@@ -546,10 +566,8 @@ void TZOOvalKey::DrawOverlay(const Overlay& overlay)
             CompositeImage(overlay.ImageEnabled);
             imageBuffer_.Draw(face_.DC(), overlay.ImageAt.x, overlay.ImageAt.y);
         }
-        if (bareRing && current_ && current_->Face.size() == bytes) {
-            face_.Flush();
-            for (int y = 0; y < face_.Height(); ++y)
-                std::memcpy(&current_->Face[y * rowBytes], face_.ScanLine(y), rowBytes);
+        if (bareRing && current_) {
+            SaveFace(current_->Face);
             current_->Composed = true;
             current_->Over = overlay;
             current_->Text = Caption;

@@ -187,4 +187,9 @@ private:
     CachedFace faces_[4];
     CachedFace* current_ = nullptr;  // the entry the face was last rebuilt from
     unsigned useClock_ = 0;
+    bool cacheable_ = false;         // false for faces too large to keep copies of
+    static constexpr size_t kMaxCachedFaceBytes = 1 << 20;
+    CachedFace* FindCachedFace(int width, int height, COLORREF base);
+    void SaveFace(std::vector<uint8_t>& pixels);
+    void RestoreFace(const std::vector<uint8_t>& pixels);
 };
