@@ -2,6 +2,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include <cwchar>
+#include <unordered_map>
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
@@ -10,14 +11,12 @@ namespace zo {
 
 namespace {
 
-// Named after the module: each plug-in in a host process finds only its own
-// control objects.
-const wchar_t* ControlProp() {
-    static wchar_t name[40] = L"";
-    if (!name[0])
-        std::swprintf(name, 40, L"ZoControl%08lX",
-                      static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(ModuleInstance())));
-    return name;
+// Window to control object. The table is the module's own, so each plug-in in
+// a host process finds only its own control objects; a lookup stays inside
+// the process (a window property costs a wineserver round trip per message).
+std::unordered_map<HWND, Control*>& ControlTable() {
+    static std::unordered_map<HWND, Control*> table;
+    return table;
 }
 const wchar_t kFormClass[] = L"ZoForm";
 const wchar_t kCustomClass[] = L"ZoControl";
@@ -42,7 +41,7 @@ struct ControlProc {
             auto* c = static_cast<Control*>(cs->lpCreateParams);
             if (c) {
                 c->wnd_ = wnd;
-                SetPropW(wnd, ControlProp(), c);
+                ControlTable()[wnd] = c;
             }
         }
         Control* c = Control::FromHandle(wnd);
@@ -373,7 +372,10 @@ void RegisterClasses() {
 }  // namespace
 
 Control* Control::FromHandle(HWND wnd) {
-    return wnd ? static_cast<Control*>(GetPropW(wnd, ControlProp())) : nullptr;
+    if (!wnd) return nullptr;
+    auto& table = ControlTable();
+    auto found = table.find(wnd);
+    return found == table.end() ? nullptr : found->second;
 }
 
 Control::Control(ControlKind kind, Control* parent)
@@ -393,7 +395,7 @@ void Control::Create(const wchar_t* className, const std::string& text, DWORD st
     if (!wnd) return;
     if (!ours) {
         wnd_ = wnd;
-        SetPropW(wnd, ControlProp(), this);
+        ControlTable()[wnd] = this;
         oldProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc::WndProc)));
     }
@@ -462,7 +464,7 @@ void Control::Detach() {
     ReleaseCanvasDC();
     for (Control* p = parent_; p; p = p->parent_)
         if (p->focused_ == this) p->focused_ = nullptr;
-    RemovePropW(wnd_, ControlProp());
+    ControlTable().erase(wnd_);
     if (oldProc_) SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
     oldProc_ = nullptr;
     wnd_ = nullptr;
