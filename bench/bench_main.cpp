@@ -153,6 +153,29 @@ void PrintInto(zo::Control& control, HDC dc)
     SendMessageW(control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
 }
 
+LRESULT CALLBACK PlainWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(wnd, &ps);
+        EndPaint(wnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(wnd, message, wParam, lParam);
+}
+
+// A plain child window that paints nothing: the least a repaint costs.
+HWND PlainChild(HWND parent, int left, int side)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ZoBenchPlain";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE, left, 10, side, side, parent, nullptr,
+                           wc.hInstance, nullptr);
+}
+
 Row MakeRow(const std::string& figure, const std::string& baseline, const bench::Timings& t, double goal)
 {
     return Row{figure, t.Figure, baseline, t.Baseline, goal};
@@ -223,6 +246,16 @@ void KnobFigures(zo::Control& form, std::vector<Row>& rows)
                                },
                                paint),
                            0));
+    const HWND plain = PlainChild(form.Handle(), 150, 130);
+    rows.push_back(MakeRow("  the same for a plain window that paints nothing", "knob paint, cached face",
+                           bench::MeasurePair(
+                               [&] {
+                                   InvalidateRect(plain, nullptr, FALSE);
+                                   UpdateWindow(plain);
+                               },
+                               paint),
+                           0));
+    DestroyWindow(plain);
     rows.push_back(MakeRow("  the knob paint onto GetDC of its window", "knob paint, cached face",
                            bench::MeasurePair(
                                [&] {
