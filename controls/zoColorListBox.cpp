@@ -1,5 +1,6 @@
 #include "controls/zoColorListBox.h"
 
+#include "platform/DibBitmap.h"
 #include "platform/Gdi.h"
 #include "platform/Text.h"
 
@@ -321,28 +322,22 @@ TColorEntry ParseColorLine(const std::string& line, bool swapRedBlue)
 TColorIcon::TColorIcon(uint32_t color)
 {
     constexpr int kSize = 16;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kSize;
-    info.bmiHeader.biHeight = -kSize;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const zo::Bitmap picture(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    zo::DibBitmap picture(kSize, kSize, 32);
     static const uint8_t kClearMask[kSize * kSize / 8] = {};
     const zo::Bitmap mask(CreateBitmap(kSize, kSize, 1, 1, kClearMask));
-    if (!picture || !mask)
+    if (picture.Empty() || !mask)
         return;
     const COLORREF rgb = zo::ResolveColor(color);
     const uint32_t inner = (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
-    auto* pixel = static_cast<uint32_t*>(bits);
-    for (int y = 0; y < kSize; ++y)
+    for (int y = 0; y < kSize; ++y) {
+        auto* pixel = reinterpret_cast<uint32_t*>(picture.ScanLine(y));
         for (int x = 0; x < kSize; ++x)
-            *pixel++ = (x > 0 && x < kSize - 1 && y > 0 && y < kSize - 1) ? inner : 0;
+            pixel[x] = (x > 0 && x < kSize - 1 && y > 0 && y < kSize - 1) ? inner : 0;
+    }
     ICONINFO icon{};
     icon.fIcon = TRUE;
     icon.hbmMask = mask;
-    icon.hbmColor = picture;
+    icon.hbmColor = picture.Handle();
     Icon = CreateIconIndirect(&icon);
 }
 
