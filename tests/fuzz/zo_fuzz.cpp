@@ -3,11 +3,12 @@
 // exports in between, then checks that the handle probes and the process's
 // memory stayed put.
 //
-//   zo_fuzz <plugin.dll> <seed> <N> [--start K] [--draw-only] [--verbose]
+//   zo_fuzz <plugin.dll> <seed> <N> [--start K] [--draw-only] [--trace-memory] [--verbose]
 //
 // Call i uses its own generator seeded from (seed, i): "--start K" with N 1
 // replays call K alone; "--draw-only" leaves the other exports out, to tell
-// which side a leak is on. Exit codes: 0 clean, 1 leak, 2 wrong answer from an
+// which side a leak is on; "--trace-memory" names every hundred calls that
+// raised the settled committed memory by 16 KB or more. Exit codes: 0 clean, 1 leak, 2 wrong answer from an
 // export, 3 crash, 4 hang.
 
 #include "common/HandleProbe.h"
@@ -78,6 +79,17 @@ struct Sample {
     SIZE_T Private = 0, Pagefile = 0, WorkingSet = 0;
 };
 
+// Wine reports no private usage; its page-file figure is the committed
+// private memory.
+SIZE_T CommittedBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof counters);
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
 Sample Measure()
 {
     Sample s;
@@ -136,12 +148,11 @@ public:
         plugin_.zoDllInit(ZoHostProc, ZoHostProc, 99, &handle_);
     }
 
-    // Brings what the plug-in keeps to the same state before every sample:
-    // the buffers of a default-sized preview and its ring of handed-out
-    // texts at their largest.
-    // The settling preview is also an oracle: Draw keeps nothing from one
-    // call to the next, so the same list must give the same picture whatever
-    // came before it. Returns 2 when it does not.
+    // Brings what the plug-in keeps to the same state before a check: the
+    // buffers of a default-sized preview and its ring of handed-out texts at
+    // their largest. The settling preview is also an oracle: Draw keeps
+    // nothing from one call to the next, so the same list must give the same
+    // picture whatever came before it. Returns 2 when it does not.
     int Settle(uint64_t after)
     {
         Enter("settling draw after call " + std::to_string(after));
@@ -165,6 +176,22 @@ public:
         else if (pixels != reference_)
             return Wrong("the same property list gave another picture");
         return 0;
+    }
+
+    // The largest preview the generator draws outside the edge values. Its
+    // temporary buffers set the high-water mark of the C runtime's heap,
+    // which keeps freed blocks committed for reuse; drawn before each memory
+    // sample, it keeps that mark out of the growth figure.
+    void Peak()
+    {
+        Enter("peak draw");
+        preview::PropertyList list;
+        list.AddInteger("Width", 6000);
+        list.AddInteger("Height", 6000);
+        list.AddText("Caption", std::string(65536, 'x').c_str());
+        preview::AddRotoKnobDefaults(list);
+        preview::MemoryBitmap picture(64, 64, 0);
+        plugin_.Draw(list.Entries(), 0, picture.DC());
     }
 
     // Call i: maybe a few other exports, then one Draw.
@@ -318,7 +345,7 @@ long Kilobytes(SIZE_T bytes) { return static_cast<long>(bytes / 1024); }
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zo_fuzz <plugin.dll> <seed> <N> [--start K] [--draw-only] [--verbose]\n");
+    std::fprintf(stderr, "usage: zo_fuzz <plugin.dll> <seed> <N> [--start K] [--draw-only] [--trace-memory] [--verbose]\n");
     return 64;
 }
 
@@ -331,7 +358,7 @@ int main(int argc, char** argv)
     const uint64_t seed = std::strtoull(argv[2], nullptr, 0);
     const uint64_t count = std::strtoull(argv[3], nullptr, 0);
     uint64_t start = 0;
-    bool verbose = false, drawOnly = false;
+    bool verbose = false, drawOnly = false, traceMemory = false;
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc)
             start = std::strtoull(argv[++i], nullptr, 0);
@@ -339,6 +366,8 @@ int main(int argc, char** argv)
             verbose = true;
         else if (std::strcmp(argv[i], "--draw-only") == 0)
             drawOnly = true;
+        else if (std::strcmp(argv[i], "--trace-memory") == 0)
+            traceMemory = true;
         else
             return Usage();
     }
@@ -363,11 +392,14 @@ int main(int argc, char** argv)
     const uint64_t warmUp = count < 2000 ? count / 2 : 1000;
     const DWORD began = GetTickCount();
     Sample first;
+    SIZE_T highWater = CommittedBytes();
     DWORD slowestTime = 0;
     uint64_t slowest = 0;
     if (int rc = fuzzer.Settle(start))
         return rc;
     for (uint64_t i = 0; i < count; ++i) {
+        if (i == warmUp)
+            fuzzer.Peak();
         if (i % 1000 == 0 || i == warmUp)
             if (int rc = fuzzer.Settle(start + i))
                 return rc;
@@ -383,12 +415,25 @@ int main(int argc, char** argv)
         const DWORD t0 = GetTickCount();
         if (int rc = fuzzer.Call(start + i))
             return rc;
+        // Settled first: the buffers of the last preview are not a leak.
+        if (traceMemory && i % 100 == 99) {
+            if (int rc = fuzzer.Settle(start + i))
+                return rc;
+            const SIZE_T committed = CommittedBytes();
+            if (committed >= highWater + 16 * 1024) {
+                std::printf("  calls %llu..%llu raised the committed memory by %ld KB to %ld KB\n",
+                            static_cast<unsigned long long>(start + i - 99), static_cast<unsigned long long>(start + i),
+                            Kilobytes(committed - highWater), Kilobytes(committed));
+                highWater = committed;
+            }
+        }
         const DWORD took = GetTickCount() - t0;
         if (took > slowestTime) {
             slowestTime = took;
             slowest = start + i;
         }
     }
+    fuzzer.Peak();
     if (int rc = fuzzer.Settle(start + count))
         return rc;
     const Sample last = Measure();
