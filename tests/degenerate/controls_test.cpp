@@ -5,6 +5,7 @@
 // that makes sense.
 
 #include "degenerate/Degenerate.h"
+#include "fuzz/CrashExit.h"
 
 #include "common/PixelReader.h"
 #include "controls/zoColorListBox.h"
@@ -25,14 +26,6 @@ namespace {
 
 using degenerate::PaintCounter;
 using degenerate::ZeroDivideTraps;
-
-LONG WINAPI ExitOnCrash(EXCEPTION_POINTERS* info)
-{
-    std::fprintf(stderr, "crash: exception %08lx\n", info->ExceptionRecord->ExceptionCode);
-    std::fflush(stderr);
-    ExitProcess(3);
-}
-[[maybe_unused]] const LPTOP_LEVEL_EXCEPTION_FILTER kPreviousFilter = SetUnhandledExceptionFilter(ExitOnCrash);
 
 constexpr uint32_t kFormColor = 0xD4D0C8;
 

@@ -1,12 +1,11 @@
 // Inputs with which zo_fuzz found faults, replayed through the exports of
 // the real plug-ins.
 
+#include "fuzz/CrashExit.h"
 #include "tools/previewhost/PreviewHost.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -14,23 +13,6 @@ namespace {
 using preview::MemoryBitmap;
 using preview::Plugin;
 using preview::PropertyList;
-
-// A crash, or an exception that leaves a plug-in (abort), ends the program
-// at once with a message instead of a debugger or a box.
-void ExitOnAbort(int)
-{
-    std::fprintf(stderr, "crash: abort\n");
-    std::fflush(stderr);
-    ExitProcess(3);
-}
-LONG WINAPI ExitOnCrash(EXCEPTION_POINTERS* info)
-{
-    std::fprintf(stderr, "crash: exception %08lx\n", info->ExceptionRecord->ExceptionCode);
-    std::fflush(stderr);
-    ExitProcess(3);
-}
-[[maybe_unused]] const LPTOP_LEVEL_EXCEPTION_FILTER kPreviousFilter = SetUnhandledExceptionFilter(ExitOnCrash);
-[[maybe_unused]] const auto kPreviousAbort = std::signal(SIGABRT, ExitOnAbort);
 
 constexpr COLORREF kMarker = RGB(1, 254, 3);
 
