@@ -178,16 +178,17 @@ public:
         return 0;
     }
 
-    // The largest preview the generator draws outside the edge values. Its
-    // temporary buffers set the high-water mark of the C runtime's heap,
-    // which keeps freed blocks committed for reuse; drawn before each memory
-    // sample, it keeps that mark out of the growth figure.
+    // A preview about as large as one whose images still fit beside each
+    // other in a 32-bit process (a knob's dial of 14,000 pixels square). Its
+    // temporary rows and ramps set the high-water mark of the C runtime's
+    // heap, which keeps freed blocks committed for reuse; drawn before each
+    // memory sample, it keeps that mark out of the growth figure.
     void Peak()
     {
         Enter("peak draw");
         preview::PropertyList list;
-        list.AddInteger("Width", 6000);
-        list.AddInteger("Height", 6000);
+        list.AddInteger("Width", 2800);
+        list.AddInteger("Height", 2800);
         list.AddText("Caption", std::string(65536, 'x').c_str());
         preview::AddRotoKnobDefaults(list);
         preview::MemoryBitmap picture(64, 64, 0);
