@@ -5,6 +5,7 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -216,6 +217,30 @@ void TZOOvalKey::Init()
     Control->OnMouseLeave = [this](zo::Control&) { Leave(); };
     if (ImageName.empty())
         Control->OnPaint = [this](zo::Control&, HDC dc) { Paint(dc); };
+    ExposeAccessible();
+}
+
+// A latching key reads as a check button; the name is what the face shows,
+// or the hint's first line for a key without a caption.
+void TZOOvalKey::ExposeAccessible()
+{
+    zo::AccessibleProvider& a = Control->Accessible;
+    a.Role = Lock ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    a.Name = [this] { return Caption.empty() ? Hint.substr(0, Hint.find_first_of("\r\n")) : Caption; };
+    a.State = [this] { return ShowsLatched() ? STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED : 0; };
+    a.DefaultAction = [] { return std::string("Press"); };
+    a.DoDefaultAction = [this] { PostClick(); };
+}
+
+// The click goes through the queue like the mouse's, to the same handlers
+// and output points; a disabled key gets no click from the mouse either.
+void TZOOvalKey::PostClick()
+{
+    if (!Control->Enabled())
+        return;
+    const LPARAM centre = MAKELPARAM(Control->Width() / 2, Control->Height() / 2);
+    PostMessageW(Control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageW(Control->Handle(), WM_LBUTTONUP, 0, centre);
 }
 
 void TZOOvalKey::SetImageList(TNamedImageList* list)
@@ -269,16 +294,29 @@ void TZOOvalKey::doPreview(TData& data, uint16_t)
         *reinterpret_cast<const TOvalKeyPreview*>(static_cast<uintptr_t>(static_cast<uint32_t>(data.IntValue)));
     const std::string caption = preview.Caption ? preview.Caption : "";
 
+    // A designer calls this on every repaint of its canvas, mostly with the
+    // values of the last call. The buffers are filled anew only for a new
+    // size (the paint covers them completely), and a preview that changes
+    // nothing leaves the face as it is.
+    const bool sameSize = Width == preview.Width && Height == preview.Height &&
+                          Control->Width() == preview.Width && Control->Height() == preview.Height &&
+                          face_.Width() == preview.Width && face_.Height() == preview.Height &&
+                          supersample_.Width() == 4 * preview.Width && supersample_.Height() == 4 * preview.Height;
+    if (sameSize && CacheValid && Raised && Caption == caption && SavedCaption == caption)
+        return;
+
     Caption = caption;
-    Width = preview.Width;
-    Height = preview.Height;
-    Control->SetSize(preview.Width, preview.Height);
-    face_.SetSize(preview.Width, preview.Height, 24);
-    face_.Fill(Color);
-    supersample_.SetSize(4 * preview.Width, 4 * preview.Height, 24);
-    supersample_.Fill(Color);
-    letterHeight_ = face_.GetCanvas().TextHeight("A");
-    ResetFaceCache();
+    if (!sameSize) {
+        Width = preview.Width;
+        Height = preview.Height;
+        Control->SetSize(preview.Width, preview.Height);
+        face_.SetSize(preview.Width, preview.Height, 24);
+        face_.Fill(Color);
+        supersample_.SetSize(4 * preview.Width, 4 * preview.Height, 24);
+        supersample_.Fill(Color);
+        letterHeight_ = face_.GetCanvas().TextHeight("A");
+        ResetFaceCache();
+    }
 
     Raised = true;
     SavedCaption = caption;
@@ -304,6 +342,7 @@ void TZOOvalKey::Press(const zo::MouseEvent& mouse)
 
 void TZOOvalKey::Release(const zo::MouseEvent& mouse)
 {
+    const bool latched = ShowsLatched();
     if (mouse.Button == zo::mbLeft)
         buttonHeld_ = false;
     if (mouse.Button != zo::mbLeft || PressOffset != 1)
@@ -328,6 +367,7 @@ void TZOOvalKey::Release(const zo::MouseEvent& mouse)
     }
     CacheValid = false;
     Control->Invalidate(true);
+    NotifyLatched(latched);
 }
 
 void TZOOvalKey::Leave()
@@ -353,8 +393,10 @@ void TZOOvalKey::ReleaseGroup()
         if (child == Control) {
             SetLock(1);
         } else if (auto* key = dynamic_cast<TZOOvalKey*>(TZOWin::FromWindow(child->Handle()))) {
+            const bool latched = key->ShowsLatched();
             key->SetLock(0);
             child->Invalidate(true);
+            key->NotifyLatched(latched);
         }
     }
 }
@@ -365,9 +407,23 @@ void TZOOvalKey::SetLock(uintptr_t value)
     SetPropA(Control->Handle(), kLockProp, reinterpret_cast<HANDLE>(value));
 }
 
+bool TZOOvalKey::FollowsLock() const
+{
+    return Lock && RadioButton && !buttonHeld_ && Control->Enabled();
+}
+
+// What the next paint shows: a radio key takes its state from "LOCK" then.
+bool TZOOvalKey::ShowsLatched() const { return FollowsLock() ? lock_ == 1 : Latched; }
+
+void TZOOvalKey::NotifyLatched(bool before)
+{
+    if (ShowsLatched() != before)
+        zo::NotifyAccessible(Control->Handle(), EVENT_OBJECT_STATECHANGE);
+}
+
 void TZOOvalKey::SyncRadio()
 {
-    if (!Lock || !RadioButton || buttonHeld_ || !Control->Enabled())
+    if (!FollowsLock())
         return;
     Latched = lock_ == 1;
     Raised = !Latched;

@@ -115,6 +115,12 @@ private:
     void ReleaseGroup();
     void SetLock(uintptr_t value);
     void SyncRadio();
+    bool FollowsLock() const;
+    bool ShowsLatched() const;
+    // Raises the state-change event when ShowsLatched differs from before.
+    void NotifyLatched(bool before);
+    void ExposeAccessible();
+    void PostClick();
     // The left button went down on this key and has not come up or left yet.
     // A radio key does not take its state from "LOCK" meanwhile: its own press
     // wrote 1 there, and taking that as latched would make the release unlatch.

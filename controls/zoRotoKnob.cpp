@@ -1,6 +1,7 @@
 #include "controls/zoRotoKnob.h"
 
 #include <emmintrin.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,19 +57,20 @@ void ReducePixel(const uint8_t* src, int srcStride, uint8_t* dst)
 }
 
 // Sum of the 4 x 4 block starting at row, as [p0 + p2, p1 + p3] in 16-bit
-// lanes. One row at a time keeps few registers live on 32-bit x86.
+// lanes. The rows are added as 16-bit lanes, each holding two channels; the
+// upper channels are summed apart, and taking their sum out of the total
+// leaves the lower ones (neither exceeds 1020, so the wrap-around is harmless).
 inline __m128i BlockHalves(const uint8_t* row, int stride)
 {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-    __m128i lo = _mm_unpacklo_epi8(v, zero);
-    __m128i hi = _mm_unpackhi_epi8(v, zero);
-    for (int r = 1; r < 4; ++r) {
-        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + r * stride));
-        lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
-        hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
-    }
-    return _mm_add_epi16(lo, hi);
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + stride));
+    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * stride));
+    const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * stride));
+    const __m128i total = _mm_add_epi16(_mm_add_epi16(r0, r1), _mm_add_epi16(r2, r3));
+    const __m128i upper = _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(r0, 8), _mm_srli_epi16(r1, 8)),
+                                        _mm_add_epi16(_mm_srli_epi16(r2, 8), _mm_srli_epi16(r3, 8)));
+    const __m128i lower = _mm_sub_epi16(total, _mm_slli_epi16(upper, 8));
+    return _mm_add_epi16(_mm_unpacklo_epi16(lower, upper), _mm_unpackhi_epi16(lower, upper));
 }
 
 // Two block halves to the two finished pixel sums, divided by 16.
@@ -488,6 +490,7 @@ void TZORotoKnob::Init()
     SetPosition(0);
 
     CreateCaptionLabel();
+    ExposeAccessible();
 
     Control->OnPaint = [this](zo::Control&, HDC dc) { PaintKnob(dc); };
     Control->OnMouseDown = [this](zo::Control&, zo::MouseEvent&) {
@@ -552,6 +555,8 @@ void TZORotoKnob::SetPosition(int32_t value)
         return;
     position_ = value;
     DrawPointer();
+    if (Control)
+        zo::NotifyAccessible(Control->Handle(), EVENT_OBJECT_VALUECHANGE);
     SendInteger(onPosition, value);
 }
 
@@ -710,6 +715,16 @@ void TZORotoKnob::CreateCaptionLabel()
                              metrics.tmHeight + 2);
 }
 
+// Screen readers hear "Volume, dial, 37, range 0 to 100".
+void TZORotoKnob::ExposeAccessible()
+{
+    zo::AccessibleProvider& a = Control->Accessible;
+    a.Role = ROLE_SYSTEM_DIAL;
+    a.Name = [this] { return captionLabel_ ? captionLabel_->Text() : std::string("Knob"); };
+    a.Value = [this] { return std::to_string(position_); };
+    a.Description = [this] { return "range " + std::to_string(Min) + " to " + std::to_string(Max); };
+}
+
 void TZORotoKnob::doColor(TData& data, uint16_t)
 {
     faceColor_ = static_cast<uint32_t>(AsInteger(data));
@@ -725,15 +740,26 @@ void TZORotoKnob::doDraw(TData& data, uint16_t)
 {
     const TRotoKnobPreview preview =
         *reinterpret_cast<const TRotoKnobPreview*>(static_cast<uintptr_t>(static_cast<uint32_t>(data.IntValue)));
-    Control->SetSize(preview.Width, preview.Height);
+    // A designer calls this on every repaint of its canvas, mostly with the
+    // values of the last call: what they leave as it was is not redone, the
+    // face least of all.
+    const bool sameSize = Control->Width() == preview.Width && Control->Height() == preview.Width;
+    const bool sameFace = faceCreated_ && !faceStale_ && sameSize && faceColor_ == preview.Color &&
+                          Max == preview.Max && Min == preview.Min && TickColor == preview.TickColor &&
+                          TickSize == preview.TickSize && ButtonEdge == preview.ButtonEdge;
+    const bool samePointer = position_ == preview.Position && PointerColor == preview.PointerColor &&
+                             PointerShape == preview.PointerShape && PointerSize == preview.PointerSize;
+    if (!sameSize) {
+        Control->SetSize(preview.Width, preview.Height);
+        Control->SetHeight(Control->Width());
+    }
     faceColor_ = preview.Color;
-    Control->SetColor(preview.Color);
-    Control->SetHeight(Control->Width());
+    if (Control->Color() != preview.Color)
+        Control->SetColor(preview.Color);
 
     const int w = Control->Width();
     work_.SetSize(4 * w, 4 * w, 32);
     output_.SetSize(w, w, 32);
-    workFresh_ = false;
 
     Max = preview.Max;
     Min = preview.Min;
@@ -749,10 +775,15 @@ void TZORotoKnob::doDraw(TData& data, uint16_t)
     ButtonEdge = preview.ButtonEdge;
 
     ComputeGeometry();
-    faceStale_ = true;
-    BuildTicks();
+    if (!sameFace) {
+        workFresh_ = false;
+        faceStale_ = true;
+        BuildTicks();
+    }
 
-    Repaint();
+    // The hidden window already shows an unchanged preview.
+    if (!sameFace || !samePointer)
+        Repaint();
     PaintKnob(preview.DC);
 }
 #endif

@@ -206,6 +206,7 @@ private:
     // input
     bool MessageHook(MSG& message, LRESULT& result);
     void CreateCaptionLabel();
+    void ExposeAccessible();
 
     // painting
     COLORREF ParentColor() const;

@@ -105,6 +105,7 @@ struct ControlProc {
         case WM_SYSCOLORCHANGE:  return SysColorChange(c, msg, wp, lp);
         case WM_DESTROY:         return Notify(c, f, c.OnDestroy, msg, wp, lp);
         case WM_NCDESTROY:       return NcDestroy(c, msg, wp, lp);
+        case WM_GETOBJECT:       return AccessibleObject(c, msg, wp, lp);
         }
         return c.CallDefault(msg, wp, lp);
     }
@@ -341,6 +342,11 @@ struct ControlProc {
         for (HWND child = GetWindow(c.wnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             SendMessageW(child, msg, wp, lp);
         return c.CallDefault(msg, wp, lp);
+    }
+
+    static LRESULT AccessibleObject(Control& c, UINT msg, WPARAM wp, LPARAM lp) {
+        LRESULT r = c.Accessible ? AccessibleObjectResult(c.wnd_, wp, lp) : 0;
+        return r ? r : c.CallDefault(msg, wp, lp);
     }
 
     static LRESULT NcDestroy(Control& c, UINT msg, WPARAM wp, LPARAM lp) {

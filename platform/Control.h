@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/Accessible.h"
 #include "platform/Canvas.h"
 #include "platform/Gdi.h"
 
@@ -186,6 +187,8 @@ public:
     EraseHook OnEraseBkgnd;
     NotifyHook OnDestroy, OnResize, OnMove, OnShow, OnHide, OnClick;
     NotifyMessageHook OnNotify;
+    // When set, WM_GETOBJECT answers the client object through it.
+    AccessibleProvider Accessible;
 
     // The one paint entry: WM_PAINT, WM_PRINTCLIENT and PrintWindow land here.
     void Paint(HDC dc);

@@ -1,0 +1,452 @@
+// The controls as a screen reader sees them: objects read through
+// AccessibleObjectFromWindow, events caught with SetWinEventHook, while the
+// controls are driven with real messages.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <oleacc.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accessibility/ClientObject.h"
+#include "common/Pump.h"
+#include "controls/zoColorListBox.h"
+#include "controls/zoOvalKey.h"
+#include "controls/zoRotoKnob.h"
+#include "controls/zoTextFader.h"
+#include "platform/Application.h"
+#include "platform/Control.h"
+#include "platform/Text.h"
+#include "runtime/Share.h"
+
+namespace {
+
+// Object answers in the system's 1251 texts, to compare with the properties.
+class Object : public ClientObject {
+public:
+    using ClientObject::ClientObject;
+    std::string Name(long child = CHILDID_SELF) const { return zo::Narrow1251(ClientObject::Name(child)); }
+    std::string Value() const { return zo::Narrow1251(ClientObject::Value()); }
+    std::string Description() const { return zo::Narrow1251(ClientObject::Description()); }
+    std::string DefaultAction() const { return zo::Narrow1251(ClientObject::DefaultAction()); }
+};
+
+// The client-object events of this process, with the name or value read
+// when each came in.
+struct Event {
+    DWORD Kind;
+    HWND Wnd;
+    std::string Text;
+};
+std::vector<Event>* recording = nullptr;
+
+void CALLBACK Record(HWINEVENTHOOK, DWORD kind, HWND wnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (!recording || object != OBJID_CLIENT || child != CHILDID_SELF || !wnd)
+        return;
+    Object o(wnd);
+    recording->push_back({kind, wnd, kind == EVENT_OBJECT_VALUECHANGE ? o.Value() : o.Name()});
+}
+
+// What one oval key's onClick fired, in order.
+struct ClickLog {
+    std::vector<std::string> Entries;
+    void doClick(TData& data, uint16_t) { Entries.push_back(AsString(data)); }
+};
+
+class AccessibilityTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoInitialize(nullptr);
+        EnableDispatch();
+        Form = zo::Control::NewForm(nullptr, "Accessibility");
+        Form->SetBounds(40, 40, 520, 400);
+        Form->SetColor(0xD4D0C8);
+        Form->SetVisible(true);
+        SetForegroundWindow(Form->Handle());
+        recording = &Events;
+        // In context: each event is recorded while the control raises it.
+        hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, GetModuleHandleW(nullptr), Record,
+                                GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
+        ASSERT_NE(nullptr, hook_);
+        zotest::PumpPending();
+    }
+
+    void TearDown() override
+    {
+        UnhookWinEvent(hook_);
+        recording = nullptr;
+        Elements.clear();
+        Form.reset();
+        DisableDispatch();
+        zo::Application::Destroy();
+        CoUninitialize();
+    }
+
+    template <class T>
+    T& Add(const std::function<void(T&)>& setup)
+    {
+        auto element = std::make_unique<T>(Form.get());
+        T& e = *element;
+        e.AnchorLeft = e.AnchorTop = 1;
+        e.Font = MakeFontRec("MS Sans Serif", 8, 0, DEFAULT_CHARSET, 0);
+        setup(e);
+        e.Init();
+        Elements.push_back(std::move(element));
+        zotest::PumpPending();
+        return e;
+    }
+
+    TZORotoKnob& AddKnob(const std::string& caption, int32_t min = 0, int32_t max = 100)
+    {
+        return Add<TZORotoKnob>([&](TZORotoKnob& k) {
+            k.Left = 10 + 90 * static_cast<int>(Elements.size());
+            k.Top = 10;
+            k.Width = k.Height = 60;
+            k.Color = 0xC0DCC0;
+            k.Min = min;
+            k.Max = max;
+            k.TickSize = 4;
+            k.PointerSize = 30;
+            k.ButtonEdge = 10;
+            k.PointerShape = psTriangle;
+            k.Caption = caption;
+        });
+    }
+
+    TZOOvalKey& AddKey(const std::string& caption, bool lock, bool radio = false, const std::string& hint = "")
+    {
+        return Add<TZOOvalKey>([&](TZOOvalKey& k) {
+            k.Left = 10 + 60 * static_cast<int>(Elements.size());
+            k.Top = 120;
+            k.Width = k.Height = 52;
+            k.Caption = caption;
+            k.LockCaption = caption.empty() ? "" : caption + " on";
+            k.Lock = lock;
+            k.RadioButton = radio;
+            k.Hint = hint;
+            MakeString(k.DataOn, "On");
+            MakeString(k.DataOff, "Off");
+        });
+    }
+
+    static void Log(TZOOvalKey& key, ClickLog& log) { key.onClick = BindPoint(0, Bind<&ClickLog::doClick>(&log)); }
+
+    // Real mouse input: a left click in the middle of a window.
+    static void RealClick(HWND wnd)
+    {
+        RECT r;
+        GetWindowRect(wnd, &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+        zotest::PumpFor(100);
+    }
+
+    // Events of one kind from one window, as their texts.
+    std::vector<std::string> Texts(DWORD kind, HWND wnd) const
+    {
+        std::vector<std::string> out;
+        for (const Event& e : Events)
+            if (e.Kind == kind && e.Wnd == wnd)
+                out.push_back(e.Text);
+        return out;
+    }
+
+    // Pumps until n events of the kind came from wnd (or a limit passed).
+    std::vector<std::string> WaitTexts(DWORD kind, HWND wnd, size_t n, DWORD ms = 3000)
+    {
+        zotest::PumpUntil([&] { return Texts(kind, wnd).size() >= n; }, ms);
+        zotest::PumpFor(50);
+        return Texts(kind, wnd);
+    }
+
+    std::unique_ptr<zo::Control> Form;
+    std::vector<std::unique_ptr<TZOWin>> Elements;
+    std::vector<Event> Events;
+
+private:
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- knob
+
+TEST_F(AccessibilityTest, KnobReadsAsNamedDialWithValueAndRange)
+{
+    struct Case {
+        std::string Caption;
+        int32_t Min, Max;
+        std::string Name, Description;
+    };
+    const Case cases[] = {
+        {"Volume", 0, 100, "Volume", "range 0 to 100"},
+        {"", -50, 50, "Knob", "range -50 to 50"},
+        {"Громкость", 0, 10, "Громкость", "range 0 to 10"},
+    };
+    for (const Case& c : cases) {
+        TZORotoKnob& knob = AddKnob(c.Caption, c.Min, c.Max);
+        Object o(knob.Control->Handle());
+        ASSERT_TRUE(o) << c.Name;
+        EXPECT_EQ(ROLE_SYSTEM_DIAL, o.Role()) << c.Name;
+        EXPECT_EQ(c.Name, o.Name());
+        EXPECT_EQ(std::to_string(knob.CurrentPosition()), o.Value()) << c.Name;
+        EXPECT_EQ(c.Description, o.Description());
+        // The proxy still answers the rest: a tab stop that can take the focus, and its place.
+        EXPECT_TRUE(o.State() & STATE_SYSTEM_FOCUSABLE) << c.Name;
+        LONG x = 0, y = 0, w = 0, h = 0;
+        EXPECT_EQ(S_OK, o->accLocation(&x, &y, &w, &h, ClientObject::Child())) << c.Name;
+        IDispatch* parent = nullptr;
+        EXPECT_EQ(S_OK, o->get_accParent(&parent)) << c.Name;
+        if (parent)
+            parent->Release();
+        RECT r;
+        GetWindowRect(knob.Control->Handle(), &r);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{x, y, x + w, y + h}))
+            << c.Name;
+    }
+}
+
+TEST_F(AccessibilityTest, KnobRaisesValueChangeOnlyWhenThePositionChanges)
+{
+    TZORotoKnob& knob = AddKnob("Volume", 0, 10);
+    HWND wnd = knob.Control->Handle();
+    for (WPARAM key : {VK_RIGHT, VK_UP, VK_END, VK_END, VK_RIGHT, VK_LEFT, VK_HOME, VK_LEFT})
+        SendMessageW(wnd, WM_KEYDOWN, key, 1);
+    knob.SetPosition(7);
+    knob.SetPosition(7);
+    knob.SetPosition(500);  // clamped to 10
+    EXPECT_EQ((Strings{"1", "2", "10", "9", "0", "7", "10"}), WaitTexts(EVENT_OBJECT_VALUECHANGE, wnd, 7));
+    EXPECT_EQ("10", Object(wnd).Value());
+}
+
+TEST_F(AccessibilityTest, FocusEventFollowsTheFocusOncePerGain)
+{
+    TZORotoKnob& first = AddKnob("First");
+    TZORotoKnob& second = AddKnob("Second");
+    first.Control->SetFocus();
+    second.Control->SetFocus();
+    first.Control->SetFocus();
+    WaitTexts(EVENT_OBJECT_FOCUS, first.Control->Handle(), 2);
+    EXPECT_EQ((Strings{"First", "First"}), Texts(EVENT_OBJECT_FOCUS, first.Control->Handle()));
+    EXPECT_EQ((Strings{"Second"}), Texts(EVENT_OBJECT_FOCUS, second.Control->Handle()));
+    EXPECT_TRUE(Object(first.Control->Handle()).State() & STATE_SYSTEM_FOCUSED);
+    EXPECT_FALSE(Object(second.Control->Handle()).State() & STATE_SYSTEM_FOCUSED);
+}
+
+// ---------------------------------------------------------------- oval key
+
+TEST_F(AccessibilityTest, OvalKeyRoleAndNameFollowModeCaptionAndHint)
+{
+    struct Case {
+        const char* Caption;
+        bool Lock, Radio;
+        const char* Hint;
+        long Role;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {"Go", false, false, "", ROLE_SYSTEM_PUSHBUTTON, "Go"},
+        {"OFF", true, false, "", ROLE_SYSTEM_CHECKBUTTON, "OFF"},
+        {"1", true, true, "", ROLE_SYSTEM_CHECKBUTTON, "1"},
+        {"", false, false, "Круглая кнопка:\r\nвторая строка", ROLE_SYSTEM_PUSHBUTTON, "Круглая кнопка:"},
+        {"", true, false, "One line", ROLE_SYSTEM_CHECKBUTTON, "One line"},
+        {"", false, false, "", ROLE_SYSTEM_PUSHBUTTON, ""},
+    };
+    for (const Case& c : cases) {
+        TZOOvalKey& key = AddKey(c.Caption, c.Lock, c.Radio, c.Hint);
+        Object o(key.Control->Handle());
+        ASSERT_TRUE(o) << c.Name;
+        EXPECT_EQ(c.Role, o.Role()) << c.Name;
+        EXPECT_EQ(c.Name, o.Name());
+        EXPECT_EQ("Press", o.DefaultAction()) << c.Name;
+        EXPECT_FALSE(o.State() & STATE_SYSTEM_CHECKED) << c.Name;
+    }
+}
+
+// The default action and a real click reach the same handlers and points.
+TEST_F(AccessibilityTest, DefaultActionClicksLikeTheMouse)
+{
+    for (bool lock : {false, true}) {
+        TZOOvalKey& byAction = AddKey("A", lock);
+        TZOOvalKey& byMouse = AddKey("M", lock);
+        ClickLog action, mouse;
+        Log(byAction, action);
+        Log(byMouse, mouse);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(S_OK, Object(byAction.Control->Handle()).DoDefaultAction());
+            zotest::PumpFor(100);
+            RealClick(byMouse.Control->Handle());
+            zotest::PumpFor(GetDoubleClickTime());  // two clicks, not a double click
+        }
+        EXPECT_EQ(lock ? (Strings{"On", "Off"}) : (Strings{"On", "On"}), action.Entries) << "lock " << lock;
+        EXPECT_EQ(mouse.Entries, action.Entries) << "lock " << lock;
+    }
+}
+
+TEST_F(AccessibilityTest, LatchingKeyReportsCheckedStateAndItsChanges)
+{
+    TZOOvalKey& key = AddKey("OFF", true);
+    HWND wnd = key.Control->Handle();
+    Object o(wnd);
+    EXPECT_EQ(S_OK, o.DoDefaultAction());
+    EXPECT_EQ((Strings{"OFF on"}), WaitTexts(EVENT_OBJECT_STATECHANGE, wnd, 1));
+    EXPECT_TRUE(o.State() & STATE_SYSTEM_CHECKED);
+    EXPECT_EQ("OFF on", o.Name());
+
+    // A press that leaves the key without a release changes nothing.
+    SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(26, 26));
+    SendMessageW(wnd, WM_MOUSELEAVE, 0, 0);
+    zotest::PumpFor(50);
+    EXPECT_EQ(1u, Texts(EVENT_OBJECT_STATECHANGE, wnd).size());
+    EXPECT_TRUE(o.State() & STATE_SYSTEM_CHECKED);
+
+    RealClick(wnd);
+    EXPECT_EQ((Strings{"OFF on", "OFF"}), WaitTexts(EVENT_OBJECT_STATECHANGE, wnd, 2));
+    EXPECT_FALSE(o.State() & STATE_SYSTEM_CHECKED);
+}
+
+TEST_F(AccessibilityTest, RadioNeighbourReleasedByAPressReportsItsChange)
+{
+    TZOOvalKey& first = AddKey("1", true, true);
+    TZOOvalKey& second = AddKey("2", true, true);
+    TZOOvalKey& plain = AddKey("P", false);
+    HWND a = first.Control->Handle(), b = second.Control->Handle();
+    EXPECT_EQ(S_OK, Object(a).DoDefaultAction());
+    WaitTexts(EVENT_OBJECT_STATECHANGE, a, 1);
+    EXPECT_TRUE(Object(a).State() & STATE_SYSTEM_CHECKED);
+
+    EXPECT_EQ(S_OK, Object(b).DoDefaultAction());
+    WaitTexts(EVENT_OBJECT_STATECHANGE, b, 1);
+    EXPECT_EQ(2u, Texts(EVENT_OBJECT_STATECHANGE, a).size()) << "latched, then released by its neighbour";
+    EXPECT_FALSE(Object(a).State() & STATE_SYSTEM_CHECKED);
+    EXPECT_TRUE(Object(b).State() & STATE_SYSTEM_CHECKED);
+
+    // Pressing the latched radio key again leaves it latched: no change to report.
+    EXPECT_EQ(S_OK, Object(b).DoDefaultAction());
+    zotest::PumpFor(150);
+    EXPECT_EQ(1u, Texts(EVENT_OBJECT_STATECHANGE, b).size());
+    EXPECT_TRUE(Object(b).State() & STATE_SYSTEM_CHECKED);
+    EXPECT_TRUE(Texts(EVENT_OBJECT_STATECHANGE, plain.Control->Handle()).empty());
+}
+
+TEST_F(AccessibilityTest, DisabledKeyIgnoresTheDefaultAction)
+{
+    TZOOvalKey& key = AddKey("OFF", true);
+    ClickLog log;
+    Log(key, log);
+    key.Control->SetEnabled(false);
+    Object o(key.Control->Handle());
+    EXPECT_TRUE(o.State() & STATE_SYSTEM_UNAVAILABLE);
+    o.DoDefaultAction();
+    zotest::PumpFor(100);
+    EXPECT_TRUE(log.Entries.empty());
+    EXPECT_FALSE(o.State() & STATE_SYSTEM_CHECKED);
+}
+
+// A client may keep an object after the control has gone.
+TEST_F(AccessibilityTest, ObjectOutlivingItsControlAnswersWithoutIt)
+{
+    TZOOvalKey& key = AddKey("Gone", true);
+    Object o(key.Control->Handle());
+    EXPECT_EQ("Gone", o.Name());
+    Elements.clear();
+    zotest::PumpPending();
+    EXPECT_NE("Gone", o.Name());
+    EXPECT_NE(ROLE_SYSTEM_CHECKBUTTON, o.Role());
+    o.DoDefaultAction();
+    zotest::PumpPending();
+}
+
+TEST_F(AccessibilityTest, OtherObjectsOfTheWindowStayTheSystemsOwn)
+{
+    TZOOvalKey& key = AddKey("Go", false);
+    Object window(key.Control->Handle(), OBJID_WINDOW);
+    ASSERT_TRUE(window);
+    EXPECT_NE(ROLE_SYSTEM_PUSHBUTTON, window.Role());
+    EXPECT_NE("Go", window.Name());
+
+}
+
+// ---------------------------------------------------------------- fader
+
+TEST_F(AccessibilityTest, FaderNameFollowsTheFullyShownText)
+{
+    TZOTextFader& fader = Add<TZOTextFader>([](TZOTextFader& f) {
+        f.Left = 10;
+        f.Top = 200;
+        f.Width = 200;
+        f.Height = 40;
+        f.Color = 0xFFFFFF;
+        f.Texts = "Кнопки\r\nручки\r\nпри\\tборы";
+        f.FadeInterval = 10;
+        f.FadeStep = 25;
+        f.HoldTime = 40;
+    });
+    HWND wnd = fader.Control->Handle();
+    Object o(wnd);
+    EXPECT_EQ(ROLE_SYSTEM_STATICTEXT, o.Role());
+    EXPECT_EQ("", o.Name());
+    EXPECT_EQ((Strings{"Кнопки", "ручки", "при\tборы", "Кнопки"}), WaitTexts(EVENT_OBJECT_NAMECHANGE, wnd, 4, 5000));
+    // While the next text fades in, the name stays the last one fully shown.
+    zotest::PumpUntil([&] { return fader.FadePos > 0 && fader.FadePos < 100; });
+    EXPECT_EQ(fader.PreviousText, o.Name());
+}
+
+TEST_F(AccessibilityTest, FaderStoppedMidFadeNamesTheTextItNowShows)
+{
+    TZOTextFader& fader = Add<TZOTextFader>([](TZOTextFader& f) {
+        f.Left = 10;
+        f.Top = 200;
+        f.Width = 200;
+        f.Height = 40;
+        f.Color = 0xFFFFFF;
+        f.Texts = "A\r\nB";
+        f.FadeInterval = 10;
+        f.FadeStep = 5;
+        f.HoldTime = 2000;
+        f.ClickToggles = true;
+    });
+    HWND wnd = fader.Control->Handle();
+    ASSERT_TRUE(zotest::PumpUntil([&] { return fader.FadePos > 0 && fader.FadePos < 100; }));
+    EXPECT_EQ("", Object(wnd).Name());
+    RealClick(wnd);
+    EXPECT_EQ((Strings{"A"}), WaitTexts(EVENT_OBJECT_NAMECHANGE, wnd, 1));
+    EXPECT_EQ("A", Object(wnd).Name());
+}
+
+// ---------------------------------------------------------------- colour list box
+
+TEST_F(AccessibilityTest, ColourListRowsReadAsTheirColourNames)
+{
+    TZOColorListBox& list = Add<TZOColorListBox>([](TZOColorListBox& l) {
+        l.Left = 300;
+        l.Top = 10;
+        l.Width = 160;
+        l.Height = 250;
+        l.Color = 0xFF000005;
+        l.HistorySize = 5;
+    });
+    Object o(list.Control->Handle());
+    ASSERT_TRUE(o);
+    if (o.Role() == ROLE_SYSTEM_CLIENT)
+        GTEST_SKIP() << "this system's accessibility has no proxy for list views (Wine 8)";
+    EXPECT_EQ(ROLE_SYSTEM_LIST, o.Role());
+    LONG count = 0;
+    EXPECT_EQ(S_OK, o->get_accChildCount(&count));
+    ASSERT_EQ(list.RowCount(), count);
+    for (int row : {0, 1, static_cast<int>(count / 2), static_cast<int>(count - 1)}) {
+        EXPECT_EQ(list.RowCaption(row), o.Name(row + 1)) << "row " << row;
+        EXPECT_EQ(ROLE_SYSTEM_LISTITEM, o.Role(row + 1)) << "row " << row;
+    }
+}
+
+}  // namespace
