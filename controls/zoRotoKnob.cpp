@@ -778,6 +778,9 @@ void TZORotoKnob::doDraw(TData& data, uint16_t)
     if (!sameFace) {
         workFresh_ = false;
         faceStale_ = true;
+        // A narrow range lowers the tick count; each preview starts from the
+        // full count again, so that it shows its own ticks, not an earlier one's.
+        tickCount_ = 10;
         BuildTicks();
     }
 
