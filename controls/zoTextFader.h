@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------- model
 
@@ -86,4 +88,21 @@ private:
     std::unique_ptr<zo::Timer> Timer;
     zo::DibBitmap Front;   // the frame being composed
     zo::DibBitmap Back;    // the outgoing text during a cross-fade
+    zo::DibBitmap Incoming;  // the incoming text, kept through a cross-fade
+
+    // What the kept texts of a cross-fade were composed from.
+    struct FadeLayers {
+        bool Valid = false;
+        int Width = 0, Height = 0;
+        COLORREF Color = 0;
+        HFONT Font = nullptr;
+        COLORREF FontColor = 0;
+        const zo::DibBitmap* Picture = nullptr;
+        uint8_t PictureMode = 0, TextAlign = 0, WordWrap = 0;
+        std::string Current, Previous;
+        std::vector<std::pair<int, int>> Changed;  // per row: where the two differ
+        bool operator==(const FadeLayers& o) const;  // Changed follows from the rest
+    };
+    FadeLayers Layers;
+    static std::pair<int, int> DifferingSpan(const uint8_t* a, const uint8_t* b, int pixels);
 };

@@ -77,8 +77,13 @@ void TInlineCodeBase::PrepareForm()
 
 void TInlineCodeBase::SendPreview(int32_t width, int32_t height, void* record)
 {
-    SendInteger(onWidth, width);
-    SendInteger(onHeight, height);
+    if (!sized_ || width != width_)
+        SendInteger(onWidth, width);
+    if (!sized_ || height != height_)
+        SendInteger(onHeight, height);
+    sized_ = true;
+    width_ = width;
+    height_ = height;
     TData draw;
     MakeNull(draw);
     draw.IntValue = static_cast<int32_t>(reinterpret_cast<intptr_t>(record));

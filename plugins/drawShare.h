@@ -54,5 +54,11 @@ public:
 
 protected:
     // Resizes through the hubs, then hands the record's address to onDraw.
+    // A size the form already has is not sent again: moving a window costs
+    // several server round trips even when nothing changes.
     void SendPreview(int32_t width, int32_t height, void* record);
+
+private:
+    bool sized_ = false;
+    int32_t width_ = 0, height_ = 0;
 };
