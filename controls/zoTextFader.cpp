@@ -87,9 +87,8 @@ inline __m128i BlendHalf(__m128i front, __m128i back, __m128i wf, __m128i wb, __
     return _mm_srli_epi16(_mm_mulhi_epu16(sum, div), 3);
 }
 
-}  // namespace
-
-void BlendScanLine(uint8_t* front, const uint8_t* back, int pixels, uint8_t pos)
+// out may be front itself.
+void BlendInto(uint8_t* out, const uint8_t* front, const uint8_t* back, int pixels, uint8_t pos)
 {
     const __m128i zero = _mm_setzero_si128();
     const short f = pos, b = static_cast<short>(100 - pos);
@@ -98,14 +97,22 @@ void BlendScanLine(uint8_t* front, const uint8_t* back, int pixels, uint8_t pos)
     const __m128i div = _mm_set1_epi16(5243);
     int i = 0;
     for (; i + 4 <= pixels; i += 4) {
-        __m128i* dst = reinterpret_cast<__m128i*>(front + i * 4);
-        const __m128i fv = _mm_loadu_si128(dst);
+        const __m128i fv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(front + i * 4));
         const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + i * 4));
         const __m128i lo = BlendHalf(_mm_unpacklo_epi8(fv, zero), _mm_unpacklo_epi8(bv, zero), wf, wb, div);
         const __m128i hi = BlendHalf(_mm_unpackhi_epi8(fv, zero), _mm_unpackhi_epi8(bv, zero), wf, wb, div);
-        _mm_storeu_si128(dst, _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(lo, hi));
     }
-    BlendScanLineReference(front + i * 4, back + i * 4, pixels - i, pos);
+    if (out != front)
+        std::memcpy(out + i * 4, front + i * 4, static_cast<size_t>(pixels - i) * 4);
+    BlendScanLineReference(out + i * 4, back + i * 4, pixels - i, pos);
+}
+
+}  // namespace
+
+void BlendScanLine(uint8_t* front, const uint8_t* back, int pixels, uint8_t pos)
+{
+    BlendInto(front, front, back, pixels, pos);
 }
 
 void BlendFrame(zo::DibBitmap& front, const zo::DibBitmap& back, uint8_t pos)
@@ -245,6 +252,26 @@ void TZOTextFader::ComposeFrame(HDC dc)
     const int width = Control->ClientWidth(), height = Control->ClientHeight();
     if (width <= 0 || height <= 0 || !Front.SetSize(width, height, 32))
         return;
+    // During a cross-fade only the weights change from tick to tick: the two
+    // texts on their background are composed once and then only blended.
+    // What lies behind a transparent strip may change at any time.
+    FadeLayers layers{true, width, height, zo::ResolveColor(Control->Color()), Control->FontHandle(),
+                      zo::ResolveColor(Control->GetFont().Color), Picture.get(), PictureMode, TextAlign, WordWrap,
+                      CurrentText, PreviousText};
+    // Where both agree (the background) every blend gives that same pixel,
+    // which Front keeps from the first tick: only the rows' spans that
+    // differ are blended again.
+    if (FadePos != 100 && !ParentBackground && Layers == layers) {
+        for (int y = 0; y < height; ++y) {
+            const auto [first, last] = Layers.Changed[y];
+            if (first < last)
+                BlendInto(Front.ScanLine(y) + 4 * first, Incoming.ScanLine(y) + 4 * first,
+                          Back.ScanLine(y) + 4 * first, last - first, FadePos);
+        }
+        Front.Draw(dc, 0, 0);
+        return;
+    }
+    Layers.Valid = false;
     if (ParentBackground) {
         PaintBehind(Front);
     } else {
@@ -260,9 +287,34 @@ void TZOTextFader::ComposeFrame(HDC dc)
         DrawTextOn(Front, CurrentText);
         Front.Flush();
         Back.Flush();
+        if (!ParentBackground && Incoming.SetSize(width, height, 32)) {
+            std::memcpy(Incoming.Bits(), Front.Bits(), static_cast<size_t>(Front.Stride()) * height);
+            Layers = std::move(layers);
+            Layers.Changed.resize(height);
+            for (int y = 0; y < height; ++y)
+                Layers.Changed[y] = DifferingSpan(Front.ScanLine(y), Back.ScanLine(y), width);
+        }
         BlendFrame(Front, Back, FadePos);
     }
     Front.Draw(dc, 0, 0);
+}
+
+// The pixels [first, last) of a row outside which the two rows are equal.
+std::pair<int, int> TZOTextFader::DifferingSpan(const uint8_t* a, const uint8_t* b, int pixels)
+{
+    int first = 0, last = pixels;
+    while (first < last && std::memcmp(a + 4 * first, b + 4 * first, 4) == 0)
+        ++first;
+    while (last > first && std::memcmp(a + 4 * (last - 1), b + 4 * (last - 1), 4) == 0)
+        --last;
+    return {first, last};
+}
+
+bool TZOTextFader::FadeLayers::operator==(const FadeLayers& o) const
+{
+    return Valid && o.Valid && Width == o.Width && Height == o.Height && Color == o.Color && Font == o.Font &&
+           FontColor == o.FontColor && Picture == o.Picture && PictureMode == o.PictureMode &&
+           TextAlign == o.TextAlign && WordWrap == o.WordWrap && Current == o.Current && Previous == o.Previous;
 }
 
 // The parent erases its background into the frame, then every visible sibling
