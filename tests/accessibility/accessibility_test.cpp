@@ -134,6 +134,23 @@ protected:
         });
     }
 
+    // A fast fader: a tick every 10 ms.
+    TZOTextFader& AddFader(const std::string& texts, uint8_t fadeStep, uint16_t holdTime, bool clickToggles = false)
+    {
+        return Add<TZOTextFader>([&](TZOTextFader& f) {
+            f.Left = 10;
+            f.Top = 200;
+            f.Width = 200;
+            f.Height = 40;
+            f.Color = 0xFFFFFF;
+            f.Texts = texts;
+            f.FadeInterval = 10;
+            f.FadeStep = fadeStep;
+            f.HoldTime = holdTime;
+            f.ClickToggles = clickToggles;
+        });
+    }
+
     static void Log(TZOOvalKey& key, ClickLog& log) { key.onClick = BindPoint(0, Bind<&ClickLog::doClick>(&log)); }
 
     // Real mouse input: a left click in the middle of a window.
@@ -373,24 +390,13 @@ TEST_F(AccessibilityTest, OtherObjectsOfTheWindowStayTheSystemsOwn)
     ASSERT_TRUE(window);
     EXPECT_NE(ROLE_SYSTEM_PUSHBUTTON, window.Role());
     EXPECT_NE("Go", window.Name());
-
 }
 
 // ---------------------------------------------------------------- fader
 
 TEST_F(AccessibilityTest, FaderNameFollowsTheFullyShownText)
 {
-    TZOTextFader& fader = Add<TZOTextFader>([](TZOTextFader& f) {
-        f.Left = 10;
-        f.Top = 200;
-        f.Width = 200;
-        f.Height = 40;
-        f.Color = 0xFFFFFF;
-        f.Texts = "Кнопки\r\nручки\r\nпри\\tборы";
-        f.FadeInterval = 10;
-        f.FadeStep = 25;
-        f.HoldTime = 40;
-    });
+    TZOTextFader& fader = AddFader("Кнопки\r\nручки\r\nпри\\tборы", 25, 40);
     HWND wnd = fader.Control->Handle();
     Object o(wnd);
     EXPECT_EQ(ROLE_SYSTEM_STATICTEXT, o.Role());
@@ -403,18 +409,7 @@ TEST_F(AccessibilityTest, FaderNameFollowsTheFullyShownText)
 
 TEST_F(AccessibilityTest, FaderStoppedMidFadeNamesTheTextItNowShows)
 {
-    TZOTextFader& fader = Add<TZOTextFader>([](TZOTextFader& f) {
-        f.Left = 10;
-        f.Top = 200;
-        f.Width = 200;
-        f.Height = 40;
-        f.Color = 0xFFFFFF;
-        f.Texts = "A\r\nB";
-        f.FadeInterval = 10;
-        f.FadeStep = 5;
-        f.HoldTime = 2000;
-        f.ClickToggles = true;
-    });
+    TZOTextFader& fader = AddFader("A\r\nB", 5, 2000, true);
     HWND wnd = fader.Control->Handle();
     ASSERT_TRUE(zotest::PumpUntil([&] { return fader.FadePos > 0 && fader.FadePos < 100; }));
     EXPECT_EQ("", Object(wnd).Name());
