@@ -13,19 +13,7 @@ TClassMainForm_5E14F50* MainContainer = nullptr;
 void SetCommonWindowValues(TZOWin& element)
 {
     element.Placement = 0;
-    element.AnchorLeft = 1;
-    element.AnchorTop = 1;
-    element.AnchorRight = 0;
-    element.AnchorBottom = 0;
-    element.MarginLeft = 0;
-    element.MarginTop = 0;
-    element.MarginRight = 0;
-    element.MarginBottom = 0;
-    element.ChildSpacing = 0;
-    element.MaxHeight = 0;
-    element.MaxWidth = 0;
-    element.MinHeight = 0;
-    element.MinWidth = 0;
+    SetPlainLayout(element);
     element.Align = 0;
     element.ParentFont = false;
     element.Visible = true;

@@ -524,3 +524,20 @@ void TZOWin::doColor(TData& data, uint16_t)
         RedrawWindow(Control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 #endif
+
+void SetPlainLayout(TZOWin& element)
+{
+    element.AnchorLeft = 1;
+    element.AnchorTop = 1;
+    element.AnchorRight = 0;
+    element.AnchorBottom = 0;
+    element.MarginLeft = 0;
+    element.MarginTop = 0;
+    element.MarginRight = 0;
+    element.MarginBottom = 0;
+    element.ChildSpacing = 0;
+    element.MaxHeight = 0;
+    element.MaxWidth = 0;
+    element.MinHeight = 0;
+    element.MinWidth = 0;
+}

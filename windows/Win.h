@@ -180,3 +180,7 @@ private:
     void HandleKey(int& key, unsigned shift, zo::KeyHook zo::Control::*parentHook, SlotKey slot);
     void HandleChar(int& key, unsigned shift);
 };
+
+// The layout every generated scheme starts its window elements from: anchored
+// left and top, no margins, child spacing or size constraints.
+void SetPlainLayout(TZOWin& element);
