@@ -2,29 +2,29 @@
 
 #include "testbench/zoMainForm_5E14F50.h"
 
-TClassKeyRow::TClassKeyRow(const RowSpec& spec, TZOMultiElement* multi, PControl parentControl,
+TClassKeyRow::TClassKeyRow(const RowValues& row, TZOMultiElement* multi, PControl parentControl,
                            TClassMainForm_5E14F50* owner)
     : Owner(owner)
 {
     GroupBox = new TZOGroupBox(parentControl);
     SetCommonWindowValues(*GroupBox);
     GroupBox->Left = 15;
-    GroupBox->Top = spec.Top;
+    GroupBox->Top = row.Top;
     GroupBox->Width = 393;
     GroupBox->Height = 93;
-    GroupBox->Color = spec.Color;
+    GroupBox->Color = row.Color;
     GroupBox->Font = MakeFontRec("MS Sans Serif", 8, frBold, 1, 0xFFFFFF);
     GroupBox->TabOrder = 0;
     GroupBox->Ctl3D = 1;
-    GroupBox->Caption = spec.Caption;
+    GroupBox->Caption = row.Caption;
     GroupBox->Init();
 
     Edit = new TZOEditMulti();
-    Edit->Inputs.resize(spec.InboundPoints);
+    Edit->Inputs.resize(row.InboundPoints);
     Edit->DataPoints.resize(0);
 
     for (int i = 0; i < 6; ++i) {
-        const KeySpec& k = spec.Keys[i];
+        const KeyValues& k = row.Keys[i];
         TZOOvalKey* key = new TZOOvalKey(GroupBox->Control);
         SetCommonWindowValues(*key);
         key->Left = k.Left;
@@ -35,11 +35,11 @@ TClassKeyRow::TClassKeyRow(const RowSpec& spec, TZOMultiElement* multi, PControl
         key->Hint = k.Hint;
         key->Caption.clear();
         key->ImageName = k.ImageName;
-        key->Lock = spec.Lock;
-        key->Down = spec.FirstKeyDown && i == 0;
+        key->Lock = row.Lock;
+        key->Down = row.FirstKeyDown && i == 0;
         key->LockCaption = "Push";
         key->LockFontColor = 0xFF0000;
-        key->RadioButton = spec.RadioButton;
+        key->RadioButton = row.RadioButton;
         MakeNull(key->DataOn);
         MakeNull(key->DataOff);
         key->Init();
@@ -50,7 +50,7 @@ TClassKeyRow::TClassKeyRow(const RowSpec& spec, TZOMultiElement* multi, PControl
     Edit->Owner = this;
     Edit->Multi = multi;
 
-    if (spec.InboundPoints > 0)
+    if (row.InboundPoints > 0)
         Edit->Inputs[0] = BindPoint(0, Bind<&TZOGroupBox::doColor>(GroupBox));
 
     GroupBox->AttachHint();

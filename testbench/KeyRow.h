@@ -1,7 +1,7 @@
 #pragma once
 // The common body of the three key-row child containers: a group box on the
 // test window with six oval keys inside it. The rows differ only in the
-// values of their table (RowSpec); each generated container passes its own.
+// values of their table (RowValues); each generated container passes its own.
 
 #include "controls/zoOvalKey.h"
 #include "runtime/zoEditMulti.h"
@@ -13,13 +13,13 @@
 
 class TClassMainForm_5E14F50;
 
-struct KeySpec {
+struct KeyValues {
     int32_t Left;
     const char* ImageName;
     const char* Hint;
 };
 
-struct RowSpec {
+struct RowValues {
     int32_t Top;
     uint32_t Color;
     const char* Caption;
@@ -27,12 +27,12 @@ struct RowSpec {
     bool RadioButton;
     bool FirstKeyDown;         // only the first key starts latched
     uint16_t InboundPoints;    // 1: inbound point 0 recolours the group box
-    KeySpec Keys[6];
+    KeyValues Keys[6];
 };
 
 class TClassKeyRow : public TClassMultiBase {
 public:
-    TClassKeyRow(const RowSpec& spec, TZOMultiElement* multi, PControl parentControl,
+    TClassKeyRow(const RowValues& row, TZOMultiElement* multi, PControl parentControl,
                  TClassMainForm_5E14F50* owner);
     ~TClassKeyRow() override;
 

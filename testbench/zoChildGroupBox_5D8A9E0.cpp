@@ -2,7 +2,7 @@
 
 namespace {
 
-const RowSpec kRow = {
+const RowValues kRow = {
     250, 0xFF00000D, "Кнопки с фиксацией в режиме RadioButton = True", true, true, true, 0,
     {{20, "1", ""},
      {140, "3", ""},

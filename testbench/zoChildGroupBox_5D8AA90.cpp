@@ -2,7 +2,7 @@
 
 namespace {
 
-const RowSpec kRow = {
+const RowValues kRow = {
     350, 0x808080, "Кнопки с фиксацией в режиме RadioButton = False", true, false, false, 0,
     {{20, "1", ""},
      {140, "3", ""},

@@ -2,7 +2,7 @@
 
 namespace {
 
-const RowSpec kRow = {
+const RowValues kRow = {
     150, 0x808000, "Кнопки без фиксации в режиме Lock = False", false, false, false, 1,
     {{20, "1", "Круглая кнопка:\r\nTest1 Hint multiline"},
      {140, "3", "Test2"},

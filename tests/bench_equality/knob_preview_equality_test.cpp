@@ -37,7 +37,7 @@ class KnobPreviewEquality : public KnobTest {
 protected:
     TZORotoKnob& PluginKnob()
     {
-        KnobSpec s;
+        KnobValues s;
         s.Left = s.Top = 0;
         s.Color = 0xFF00000F;
         s.TickColor = 0x808080;

@@ -58,9 +58,9 @@ uint32_t RandomColor(Rng& rng)
     return rng.Bits();
 }
 
-const std::vector<PropSpec>& KnownProps()
+const std::vector<PropInfo>& KnownProps()
 {
-    static const std::vector<PropSpec> props = {
+    static const std::vector<PropInfo> props = {
         {"Width", Kind::Integer},     {"Height", Kind::Integer},      {"Color", Kind::Color},
         {"Max", Kind::Integer},       {"Min", Kind::Integer},         {"Position", Kind::Integer},
         {"TickColor", Kind::Color},   {"TickSize", Kind::Integer},    {"PointerColor", Kind::Color},
@@ -135,7 +135,7 @@ PropValue RandomValue(Rng& rng, const std::string& name, Kind type, bool size)
 DrawInput RandomDrawInput(Rng& rng)
 {
     DrawInput input;
-    for (const PropSpec& p : KnownProps()) {
+    for (const PropInfo& p : KnownProps()) {
         if (rng.Chance(3))
             continue;
         const std::string name = p.Name;

@@ -39,14 +39,14 @@ uint32_t RandomColor(Rng& rng);
 
 enum class Kind { Integer, Color, Byte, Text };
 
-struct PropSpec {
+struct PropInfo {
     const char* Name;
     Kind Type;
 };
 
 // Every name either plug-in reads; a list carries all of them, so each
 // plug-in also sees the other one's names as strangers.
-const std::vector<PropSpec>& KnownProps();
+const std::vector<PropInfo>& KnownProps();
 
 // One property value; Text is used when Type is Text (Null: a null pointer).
 struct PropValue {

@@ -14,7 +14,7 @@
 #include <vector>
 
 // The knob of the test window's small knob, unless a test says otherwise.
-struct KnobSpec {
+struct KnobValues {
     int Left = 10, Top = 10, Width = 60;
     int32_t TabOrder = 0;
     uint32_t Color = 0xC0DCC0;
@@ -61,7 +61,7 @@ protected:
     }
 
     // Creates a knob with its properties, positions recorded in Log.
-    TZORotoKnob& MakeKnob(const KnobSpec& s = KnobSpec())
+    TZORotoKnob& MakeKnob(const KnobValues& s = KnobValues())
     {
         auto knob = std::make_unique<TZORotoKnob>(Form.get());
         knob->Left = s.Left;

@@ -16,8 +16,8 @@ using KnobInit = KnobTest;
 
 TEST_F(KnobInit, GeometryOfA60PixelKnob)
 {
-    KnobSpec spec;
-    TZORotoKnob& knob = MakeKnob(spec);
+    KnobValues values;
+    TZORotoKnob& knob = MakeKnob(values);
     EXPECT_EQ(60, knob.Control->Height()) << "the window is made square";
     EXPECT_EQ(16, knob.TickLength());
     EXPECT_EQ(99, knob.Radius());
@@ -40,14 +40,14 @@ TEST_F(KnobInit, GeometryOfA60PixelKnob)
 
 TEST_F(KnobInit, PositionTakenUnclampedAfterTheRangeCheckOfZero)
 {
-    KnobSpec outside;
+    KnobValues outside;
     outside.Position = 150;
     EXPECT_EQ(150, MakeKnob(outside).CurrentPosition());
     EXPECT_TRUE(Log.Values.empty());
 
     // 0 lies below 10..20: SetPosition(0) moves to 10 and fires, then the
     // Position property replaces it silently.
-    KnobSpec above;
+    KnobValues above;
     above.Left = 100;
     above.Min = 10;
     above.Max = 20;
@@ -74,13 +74,13 @@ TEST_F(KnobInit, TickLists)
     };
     int left = 0;
     for (const Case& c : cases) {
-        KnobSpec spec;
-        spec.Left = left;
+        KnobValues values;
+        values.Left = left;
         left += 61;
-        spec.Min = c.min;
-        spec.Max = c.max;
-        spec.TickColor = 0x123456;
-        TZORotoKnob& knob = MakeKnob(spec);
+        values.Min = c.min;
+        values.Max = c.max;
+        values.TickColor = 0x123456;
+        TZORotoKnob& knob = MakeKnob(values);
         EXPECT_EQ(c.values, TickValues(knob)) << c.min << ".." << c.max;
         EXPECT_EQ(c.tickCount, knob.TickCount()) << c.min << ".." << c.max;
         for (const auto& tick : knob.Ticks())
@@ -90,12 +90,12 @@ TEST_F(KnobInit, TickLists)
 
 TEST_F(KnobInit, CaptionLabelUnderTheKnob)
 {
-    KnobSpec spec;
-    spec.Left = 275;
-    spec.Top = 5;
-    spec.Width = 130;
-    spec.Caption = "Volume";
-    TZORotoKnob& knob = MakeKnob(spec);
+    KnobValues values;
+    values.Left = 275;
+    values.Top = 5;
+    values.Width = 130;
+    values.Caption = "Volume";
+    TZORotoKnob& knob = MakeKnob(values);
     ASSERT_NE(nullptr, knob.CaptionLabel());
     zo::Control& label = *knob.CaptionLabel();
     EXPECT_EQ("Volume", label.Text());
@@ -108,7 +108,7 @@ TEST_F(KnobInit, CaptionLabelUnderTheKnob)
     EXPECT_EQ(Form->Color(), label.Color());
 
     const int children = Form->ChildCount();
-    KnobSpec plain;
+    KnobValues plain;
     TZORotoKnob& bare = MakeKnob(plain);
     EXPECT_EQ(nullptr, bare.CaptionLabel());
     EXPECT_EQ(children + 1, Form->ChildCount()) << "no label window for an empty caption";
@@ -173,10 +173,10 @@ TEST_F(KnobKeys, EndTwiceFiresOnceAndTabIsPassedOn)
 
 TEST_F(KnobKeys, StepsFollowTheRangeFromTheFirstMouseMessage)
 {
-    KnobSpec spec;
-    spec.Min = -500;
-    spec.Max = 500;
-    TZORotoKnob& knob = MakeKnob(spec);
+    KnobValues values;
+    values.Min = -500;
+    values.Max = 500;
+    TZORotoKnob& knob = MakeKnob(values);
     Key(knob, VK_UP);
     EXPECT_EQ(1, knob.CurrentPosition()) << "before any mouse message";
     Move(knob, 3, 3, 0);
@@ -189,14 +189,14 @@ TEST_F(KnobKeys, StepsFollowTheRangeFromTheFirstMouseMessage)
     EXPECT_EQ(31, knob.CurrentPosition());
 
     // The wheel adapts too; a span of 100 or less keeps the steps.
-    KnobSpec wheel = spec;
+    KnobValues wheel = values;
     wheel.Left = 100;
     wheel.Min = -1000;
     wheel.Max = 1000;
     TZORotoKnob& wide = MakeKnob(wheel);
     SendMessageW(Wnd(wide), WM_MOUSEWHEEL, 0x10, 0);
     EXPECT_EQ(20, wide.Step());
-    KnobSpec narrow;
+    KnobValues narrow;
     narrow.Left = 200;
     narrow.Min = -50;
     narrow.Max = 50;
@@ -208,11 +208,11 @@ TEST_F(KnobKeys, StepsFollowTheRangeFromTheFirstMouseMessage)
 
 TEST_F(KnobKeys, StepsNearTheIntegerLimitsDoNotWrap)
 {
-    KnobSpec spec;
-    spec.Min = -0x7FFFFFFF - 1;
-    spec.Max = 0x7FFFFFFF;
-    spec.Position = 0x7FFFFFFF - 1;
-    TZORotoKnob& knob = MakeKnob(spec);
+    KnobValues values;
+    values.Min = -0x7FFFFFFF - 1;
+    values.Max = 0x7FFFFFFF;
+    values.Position = 0x7FFFFFFF - 1;
+    TZORotoKnob& knob = MakeKnob(values);
     Move(knob, 3, 3, 0);
     EXPECT_EQ(42949672, knob.Step()) << "span 2^32 - 1";
     EXPECT_EQ(85899344, knob.PageStep());
@@ -250,9 +250,9 @@ TEST_F(KnobMouse, RelativeDragFromTheMouseAngle)
         {30, 5, MK_LBUTTON | MK_RBUTTON, 52, 0, "two buttons: no drag"},
         {30, 5, 0, 52, 0, "no button"},
     };
-    KnobSpec spec;
-    spec.Position = 50;
-    TZORotoKnob& knob = MakeKnob(spec);
+    KnobValues values;
+    values.Position = 50;
+    TZORotoKnob& knob = MakeKnob(values);
     for (const Step& s : steps) {
         Move(knob, s.x, s.y, s.flags);
         EXPECT_EQ(s.position, knob.CurrentPosition()) << s.what;
@@ -286,9 +286,9 @@ TEST_F(KnobMouse, WheelTakesOnlySingleNotchesWithNoKeys)
 
 TEST_F(KnobMouse, ButtonDownTakesTheFocusButUpOnlyRepaints)
 {
-    KnobSpec spec;
-    TZORotoKnob& knob = MakeKnob(spec);
-    KnobSpec other;
+    KnobValues values;
+    TZORotoKnob& knob = MakeKnob(values);
+    KnobValues other;
     other.Left = 100;
     TZORotoKnob& second = MakeKnob(other);
     KeyLog downs, moves;
@@ -315,7 +315,7 @@ TEST_F(KnobMouse, ButtonDownTakesTheFocusButUpOnlyRepaints)
 TEST_F(KnobMouse, FocusSwitchesThePointerColour)
 {
     TZORotoKnob& knob = MakeKnob();
-    KnobSpec other;
+    KnobValues other;
     other.Left = 100;
     TZORotoKnob& second = MakeKnob(other);
     EXPECT_EQ(RGB(127, 0, 0), knob.DrawPointerColor());
@@ -328,7 +328,7 @@ TEST_F(KnobMouse, FocusSwitchesThePointerColour)
 
 TEST_F(KnobMouse, EmptyRangeTakesNoInput)
 {
-    KnobSpec empty;
+    KnobValues empty;
     empty.Min = empty.Max = 0;
     TZORotoKnob& knob = MakeKnob(empty);
     for (WPARAM key : {VK_UP, VK_DOWN, VK_END, VK_HOME, VK_PRIOR})

@@ -14,9 +14,9 @@ constexpr COLORREF kPointer = RGB(0, 255, 0);
 constexpr COLORREF kDimPointer = RGB(0, 127, 0);
 
 // The large knob of the test window with a dot big enough to hold whole pixels.
-KnobSpec DotKnob()
+KnobValues DotKnob()
 {
-    KnobSpec s;
+    KnobValues s;
     s.Width = 130;
     s.PointerShape = psDot;
     s.PointerSize = 40;
@@ -77,7 +77,7 @@ TEST_F(KnobPaint, PointerAt7For12And5OClock)
 TEST_F(KnobPaint, TriangleAndLinePointersPointTheSameWay)
 {
     for (uint8_t shape : {psLine, psTriangle}) {
-        KnobSpec s = DotKnob();
+        KnobValues s = DotKnob();
         s.Left = shape == psLine ? 10 : 150;
         s.PointerShape = shape;
         s.Position = 100;
@@ -97,7 +97,7 @@ TEST_F(KnobPaint, TriangleAndLinePointersPointTheSameWay)
 
 TEST_F(KnobPaint, FocusBrightensThePointerAndFramesTheKnob)
 {
-    KnobSpec s = DotKnob();
+    KnobValues s = DotKnob();
     TZORotoKnob& knob = MakeKnob(s);
     s.Left = 150;
     s.TabOrder = -1;
@@ -132,7 +132,7 @@ TEST_F(KnobPaint, FocusBrightensThePointerAndFramesTheKnob)
 
 TEST_F(KnobPaint, ShapeFiveShowsFaceAndTicksOnly)
 {
-    KnobSpec s = DotKnob();
+    KnobValues s = DotKnob();
     s.PointerShape = 5;
     TZORotoKnob& knob = MakeKnob(s);
     const zotest::WindowPixels pixels = Paint(knob);
@@ -202,7 +202,7 @@ TEST_F(KnobPaint, SystemColourChangeRendersTheRimAgain)
 
 TEST_F(KnobPaint, EmptyRangeShowsThePointerAtTheMinEnd)
 {
-    KnobSpec empty = DotKnob();
+    KnobValues empty = DotKnob();
     empty.Min = empty.Max = 0;
     TZORotoKnob& knob = MakeKnob(empty);
     const POINT expected = DotPixel(knob, 0);
@@ -219,7 +219,7 @@ TEST_F(KnobPaint, PositionBeyondTheDialPinsToTheNearerEnd)
         int sign;
     };
     for (const Case k : {Case{0x7FFFFFFF, 1}, Case{-0x7FFFFFFF - 1, -1}}) {
-        KnobSpec s = DotKnob();
+        KnobValues s = DotKnob();
         s.Left = k.sign > 0 ? 10 : 150;
         s.Max = 1;
         s.Position = k.position;
@@ -232,7 +232,7 @@ TEST_F(KnobPaint, PositionBeyondTheDialPinsToTheNearerEnd)
 
 TEST_F(KnobPaint, NoLeaksOverRecoloursPaintsAndKnobs)
 {
-    KnobSpec captioned = DotKnob();
+    KnobValues captioned = DotKnob();
     captioned.Left = 300;
     captioned.Caption = "Volume";
     auto makeAndDrop = [&] {
@@ -240,7 +240,7 @@ TEST_F(KnobPaint, NoLeaksOverRecoloursPaintsAndKnobs)
         Knobs.pop_back();
     };
     TZORotoKnob& knob = MakeKnob(DotKnob());
-    KnobSpec small;
+    KnobValues small;
     small.Left = 150;
     TZORotoKnob& second = MakeKnob(small);
     zo::DibBitmap target(130, 130, 32);

@@ -10,7 +10,7 @@ struct PreviewTest : KnobTest {
     // The hidden form's knob as the plug-in builds it.
     TZORotoKnob& PluginKnob()
     {
-        KnobSpec s;
+        KnobValues s;
         s.Left = s.Top = 0;
         s.Color = 0xFF00000F;
         s.TickColor = 0x808080;
