@@ -217,28 +217,28 @@ void KnobFigures(zo::Control& form, std::vector<Row>& rows)
     rows.push_back(MakeRow("knob paint, cached face, 130 px", workName, painted, 4));
 
     // Two mouse points either side of the top: each move turns the knob one
-    // step back or forth, so every step moves the pointer.
+    // step back or forth, so every step moves the pointer. The knob paints a
+    // drag step inside the window procedure, so the step is the message alone
+    // and leaves nothing to repaint.
     knob->SetPosition(50);
     const HWND wnd = knob->Control->Handle();
     const LPARAM points[2] = {MAKELPARAM(50, 20), MAKELPARAM(80, 20)};
     int move = 0;
+    UpdateWindow(wnd);
+    auto step = [&] { SendMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, points[++move & 1]); };
     rows.push_back(MakeRow("drag step: WM_MOUSEMOVE + its repaint", "knob paint, cached face",
+                           bench::MeasurePair(step, paint), 1.3));
+    if (GetUpdateRect(wnd, nullptr, FALSE))
+        std::printf("the drag step left a repaint pending\n");
+    rows.push_back(MakeRow("  then UpdateWindow (Wine hands the window to X)", "knob paint, cached face",
                            bench::MeasurePair(
                                [&] {
-                                   SendMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, points[++move & 1]);
+                                   step();
                                    UpdateWindow(wnd);
                                },
                                paint),
-                           1.3));
-    rows.push_back(MakeRow("  WM_MOUSEMOVE alone", "knob paint, cached face",
-                           bench::MeasurePair(
-                               [&] {
-                                   SendMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, points[++move & 1]);
-                                   ValidateRect(wnd, nullptr);
-                               },
-                               paint),
                            0));
-    rows.push_back(MakeRow("  repaint alone: InvalidateRect + UpdateWindow", "knob paint, cached face",
+    rows.push_back(MakeRow("  a queued repaint: InvalidateRect + UpdateWindow", "knob paint, cached face",
                            bench::MeasurePair(
                                [&] {
                                    InvalidateRect(wnd, nullptr, FALSE);

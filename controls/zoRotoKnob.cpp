@@ -605,7 +605,7 @@ void TZORotoKnob::Drag(WPARAM wParam, LPARAM lParam)
     else
         SetPosition(Saturate32(int64_t{position_} + step_));
     lastDragAngle_ = angle + 60;
-    Repaint();
+    RepaintNow();
 }
 
 // Only single notches with no keys held turn the knob.
@@ -613,10 +613,10 @@ void TZORotoKnob::Wheel(WPARAM wParam)
 {
     if (wParam == 0xFF880000u) {
         SetPosition(Saturate32(int64_t{position_} - step_));
-        Repaint();
+        RepaintNow();
     } else if (wParam == 0x00780000u) {
         SetPosition(Saturate32(int64_t{position_} + step_));
-        Repaint();
+        RepaintNow();
     }
 }
 
@@ -646,6 +646,14 @@ void TZORotoKnob::Repaint()
 {
     if (Control)
         Control->Invalidate(false);
+}
+
+// Drag and wheel steps come as fast as the mouse sends them: paint them at
+// once instead of queueing a paint for each.
+void TZORotoKnob::RepaintNow()
+{
+    if (Control)
+        Control->PaintNow();
 }
 
 bool TZORotoKnob::HasFocus() const { return focused_; }

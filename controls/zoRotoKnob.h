@@ -201,6 +201,7 @@ private:
     void Wheel(WPARAM wParam);
     void KeyPressed(WPARAM key);
     void Repaint();
+    void RepaintNow();
     bool HasFocus() const;
 
     // input

@@ -711,6 +711,16 @@ void Control::Update() {
     if (wnd_) UpdateWindow(wnd_);
 }
 
+void Control::PaintNow() {
+    if (!wnd_) return;
+    if (!OnPaint || !IsWindowVisible(wnd_)) {
+        Invalidate(false);
+        return;
+    }
+    ClientDC dc(wnd_);
+    if (dc) Paint(dc);
+}
+
 void Control::Paint(HDC dc) {
     if (!OnPaint) {
         if (oldProc_) CallDefault(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);

@@ -138,6 +138,10 @@ public:
     Canvas& GetCanvas();
     void Invalidate(bool erase = true);
     void Update();
+    // Paints the client area at once through a window DC, for repaints that
+    // follow the mouse: Wine's invalidate-and-WM_PAINT cycle costs several
+    // paints. A hidden window, or one without a paint hook, is invalidated.
+    void PaintNow();
 
     // --- Text, state ----------------------------------------------------
     std::string Text() const;            // Windows-1251

@@ -261,6 +261,76 @@ TEST_F(KnobMouse, RelativeDragFromTheMouseAngle)
     EXPECT_EQ((std::vector<int32_t>{49, 50, 51, 52, 51, 50, 51, 52}), Log.Values);
 }
 
+// What the window shows on screen now, read from its window DC (no paint).
+std::vector<uint32_t> OnScreen(HWND wnd)
+{
+    RECT r;
+    GetClientRect(wnd, &r);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC screen = GetDC(wnd);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + r.right * r.bottom);
+    for (uint32_t& p : pixels)
+        p &= 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(wnd, screen);
+    return pixels;
+}
+
+std::vector<uint32_t> Pixels(const zotest::WindowPixels& picture)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const COLORREF c = picture.At(x, y);
+            pixels.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        }
+    return pixels;
+}
+
+// Drag and wheel steps are painted inside the message: nothing is left for a
+// later WM_PAINT, and the screen already shows what a full paint shows.
+TEST_F(KnobMouse, DragAndWheelStepsArePaintedAtOnce)
+{
+    KnobValues values;
+    values.Position = 50;
+    TZORotoKnob& knob = MakeKnob(values);
+    UpdateWindow(Form->Handle());
+    zotest::PumpPending();
+    std::vector<uint32_t> previous = OnScreen(Wnd(knob));
+
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(55, 30)},
+        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(55, 30)},
+        {WM_MOUSEWHEEL, 0x00780000u, MAKELPARAM(70, 70)},
+    };
+    for (const Case& c : cases) {
+        const int32_t from = knob.CurrentPosition();
+        ValidateRect(Wnd(knob), nullptr);
+        SendMessageW(Wnd(knob), c.message, c.wParam, c.lParam);
+        ASSERT_NE(from, knob.CurrentPosition());
+        EXPECT_FALSE(GetUpdateRect(Wnd(knob), nullptr, FALSE)) << "from " << from;
+        const std::vector<uint32_t> shown = OnScreen(Wnd(knob));
+        EXPECT_NE(previous, shown) << "from " << from;
+        EXPECT_EQ(Pixels(Paint(knob)), shown) << "from " << from;
+        previous = shown;
+    }
+}
+
 TEST_F(KnobMouse, WheelTakesOnlySingleNotchesWithNoKeys)
 {
     struct Case {
