@@ -317,28 +317,59 @@ TColorEntry ParseColorLine(const std::string& line, bool swapRedBlue)
 
 // ---------------------------------------------------------------- swatch
 
+namespace {
+
+constexpr int kSwatchSize = 16;
+
+// One swatch into a 32-bit picture: the colour inside a one-pixel frame of
+// zero pixels.
+void DrawSwatch(uint8_t* topLeft, int stride, uint32_t color)
+{
+    const COLORREF rgb = zo::ResolveColor(color);
+    const uint32_t inner = (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
+    for (int y = 0; y < kSwatchSize; ++y) {
+        auto* pixel = reinterpret_cast<uint32_t*>(topLeft + y * stride);
+        for (int x = 0; x < kSwatchSize; ++x)
+            pixel[x] = (x > 0 && x < kSwatchSize - 1 && y > 0 && y < kSwatchSize - 1) ? inner : 0;
+    }
+}
+
+}  // namespace
+
 // The mask is all zero bits: every pixel comes from the colour bitmap, so a
 // white swatch stays white instead of turning into a see-through hole.
 TColorIcon::TColorIcon(uint32_t color)
 {
-    constexpr int kSize = 16;
-    zo::DibBitmap picture(kSize, kSize, 32);
-    static const uint8_t kClearMask[kSize * kSize / 8] = {};
-    const zo::Bitmap mask(CreateBitmap(kSize, kSize, 1, 1, kClearMask));
+    zo::DibBitmap picture(kSwatchSize, kSwatchSize, 32);
+    static const uint8_t kClearMask[kSwatchSize * kSwatchSize / 8] = {};
+    const zo::Bitmap mask(CreateBitmap(kSwatchSize, kSwatchSize, 1, 1, kClearMask));
     if (picture.Empty() || !mask)
         return;
-    const COLORREF rgb = zo::ResolveColor(color);
-    const uint32_t inner = (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
-    for (int y = 0; y < kSize; ++y) {
-        auto* pixel = reinterpret_cast<uint32_t*>(picture.ScanLine(y));
-        for (int x = 0; x < kSize; ++x)
-            pixel[x] = (x > 0 && x < kSize - 1 && y > 0 && y < kSize - 1) ? inner : 0;
-    }
+    DrawSwatch(picture.ScanLine(0), picture.Stride(), color);
     ICONINFO icon{};
     icon.fIcon = TRUE;
     icon.hbmMask = mask;
     icon.hbmColor = picture.Handle();
     Icon = CreateIconIndirect(&icon);
+}
+
+// The same pictures as the icons, side by side in one strip and added in one
+// call: under Wine making and adding an icon costs about two milliseconds a
+// row, which made the swatches most of the program's start-up.
+bool AddSwatches(HIMAGELIST list, const std::vector<uint32_t>& colors)
+{
+    if (colors.empty())
+        return true;
+    const int width = kSwatchSize * static_cast<int>(colors.size());
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -kSwatchSize, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const zo::Bitmap strip(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!strip)
+        return false;
+    for (size_t i = 0; i < colors.size(); ++i)
+        DrawSwatch(static_cast<uint8_t*>(bits) + 4 * kSwatchSize * i, 4 * width, colors[i]);
+    return ImageList_Add(list, strip, nullptr) >= 0;
 }
 
 TColorIcon::~TColorIcon()
@@ -406,18 +437,21 @@ void TZOColorListBox::Init()
     ListView_SetColumnWidth(list, 0, Width - 22);
 
     bool added = true;
+    std::vector<uint32_t> swatches;
     if (Definitions.Count() > 0) {
         for (const std::string& line : Definitions.Items()) {
             const TColorEntry entry = ParseColorLine(line, SwapRedBlue);
-            if (!(added = AddRow(entry.Name, entry.Value)))
+            if (!(added = AddRow(entry.Name, entry.Value, swatches)))
                 break;
         }
     } else {
         const TNamedColor* first = Palette ? NamedColors : StandardColors;
         const int count = Palette ? NamedColorCount : StandardColorCount;
         for (const TNamedColor* c = first; added && c != first + count; ++c)
-            added = AddRow(c->Name, c->Value);
+            added = AddRow(c->Name, c->Value, swatches);
     }
+    if (!AddSwatches(ImageList, swatches))
+        added = false;
     if (!added)
         ShowDebugText("Error");
 
@@ -447,7 +481,8 @@ void TZOColorListBox::HandleNotify(const NMHDR& header)
     }
 }
 
-bool TZOColorListBox::AddRow(const std::string& name, uint32_t color)
+// The row's swatch is collected in swatches; Init adds them all at once.
+bool TZOColorListBox::AddRow(const std::string& name, uint32_t color, std::vector<uint32_t>& swatches)
 {
     const int row = RowCount();
     std::wstring text = zo::Widen1251(name);
@@ -459,8 +494,7 @@ bool TZOColorListBox::AddRow(const std::string& name, uint32_t color)
     item.lParam = static_cast<LPARAM>(color);
     if (SendMessageW(ListWindow(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0)
         return false;
-    const TColorIcon swatch(color);
-    ImageList_AddIcon(ImageList, swatch.Icon);
+    swatches.push_back(color);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- palettes
 
@@ -51,6 +52,10 @@ public:
 
     HICON Icon = nullptr;  // owned
 };
+
+// Adds one swatch per colour, each the picture of TColorIcon's icon, to a
+// 16 x 16 image list. False when the pictures could not be made or added.
+bool AddSwatches(HIMAGELIST list, const std::vector<uint32_t>& colors);
 
 // ---------------------------------------------------------------- element
 
@@ -93,7 +98,7 @@ public:
 
 private:
     HWND ListWindow() const;
-    bool AddRow(const std::string& name, uint32_t color);
+    bool AddRow(const std::string& name, uint32_t color, std::vector<uint32_t>& swatches);
     void Remember(int row, const std::string& name, uint32_t color);
     void HandleNotify(const NMHDR& header);
 

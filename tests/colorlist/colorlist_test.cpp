@@ -323,6 +323,53 @@ TEST_F(ColorListTest, SwatchesAreOpaqueInsideABlackFrame)
         << "the white row's swatch in the list";
 }
 
+// The swatches are added as one strip; each must look exactly as the icon it
+// stands for, as stored and as the list draws it (plain, selected, blended).
+TEST_F(ColorListTest, SwatchStripMatchesTheIconsPixelForPixel)
+{
+    std::vector<uint32_t> colors;
+    for (int i = 0; i < StandardColorCount; ++i)
+        colors.push_back(StandardColors[i].Value);
+    for (int i = 0; i < NamedColorCount; i += 7)
+        colors.push_back(NamedColors[i].Value);
+    const COLORREF background = GetSysColor(COLOR_WINDOW);
+    auto makeList = [&] {
+        HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+        ImageList_SetBkColor(list, background);
+        return list;
+    };
+    HIMAGELIST icons = makeList(), strip = makeList();
+    for (uint32_t color : colors) {
+        const TColorIcon swatch(color);
+        ASSERT_GE(ImageList_AddIcon(icons, swatch.Icon), 0);
+    }
+    ASSERT_TRUE(AddSwatches(strip, colors));
+    ASSERT_EQ(ImageList_GetImageCount(icons), ImageList_GetImageCount(strip));
+
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    zo::MemoryDC dc;
+    zo::Bitmap canvas(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    zo::SelectGuard select(dc, canvas);
+    auto drawn = [&](HIMAGELIST list, int index, COLORREF under, UINT flags) {
+        zo::Brush brush(CreateSolidBrush(under));
+        const RECT all{0, 0, 16, 16};
+        FillRect(dc, &all, brush);
+        ImageList_DrawEx(list, index, dc, 0, 0, 16, 16, CLR_DEFAULT, CLR_DEFAULT, flags);
+        GdiFlush();
+        return std::vector<uint32_t>(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + 256);
+    };
+    const UINT flags[] = {ILD_NORMAL, ILD_TRANSPARENT, ILD_SELECTED, ILD_FOCUS, ILD_BLEND50 | ILD_TRANSPARENT};
+    for (int i = 0; i < static_cast<int>(colors.size()); ++i)
+        for (COLORREF under : {RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)})
+            for (UINT f : flags)
+                ASSERT_EQ(drawn(icons, i, under, f), drawn(strip, i, under, f))
+                    << "colour " << std::hex << colors[i] << " over " << under << " flags " << f;
+    ImageList_Destroy(icons);
+    ImageList_Destroy(strip);
+}
+
 TEST_F(ColorListTest, CreatingAndFreeingLeavesNoHandles)
 {
     auto round = [&] {
