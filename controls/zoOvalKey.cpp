@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -33,6 +34,38 @@ const ColorMatrix kGreyMatrix = {{
 }};
 
 int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+// A form holds many keys of one size on one parent, and their rings are the
+// same: the first key draws a ring, the others copy it. Newest first.
+struct SharedRing {
+    COLORREF Base;
+    bool Raised;
+    int Width, Height;
+    std::vector<uint8_t> Pixels;
+};
+constexpr size_t kSharedRingCount = 8;
+
+std::deque<SharedRing>& SharedRings()
+{
+    static std::deque<SharedRing> rings;
+    return rings;
+}
+
+const std::vector<uint8_t>* FindSharedRing(COLORREF base, bool raised, int width, int height)
+{
+    for (const SharedRing& r : SharedRings())
+        if (r.Base == base && r.Raised == raised && r.Width == width && r.Height == height)
+            return &r.Pixels;
+    return nullptr;
+}
+
+void KeepSharedRing(COLORREF base, bool raised, int width, int height, std::vector<uint8_t> pixels)
+{
+    std::deque<SharedRing>& rings = SharedRings();
+    if (rings.size() == kSharedRingCount)
+        rings.pop_back();
+    rings.push_front(SharedRing{base, raised, width, height, std::move(pixels)});
+}
 
 }  // namespace
 
@@ -196,6 +229,10 @@ void TZOOvalKey::Init()
     letterHeight_ = face_.GetCanvas().TextHeight("A");
     supersample_.SetSize(4 * width, 4 * height, 24);
     ResetFaceCache();
+    // While the form is still hidden a region costs a tenth of what it does
+    // at the first paint, where it also asks the key and its parent to paint
+    // again.
+    ApplyRegion(width, height);
     if (!ImageName.empty()) {
         imageBuffer_.SetSize(width, height, 32);
         imageBuffer_.GetCanvas().SetBrush(ParentControl->Color());
@@ -525,18 +562,32 @@ bool TZOOvalKey::RebuildFace(int width, int height, COLORREF base)
     if (entry && entry->Valid) {
         RestoreFace(entry->Ring);
     } else {
-        DrawRing(width, height, base);
-        supersample_.Flush();
-        face_.Flush();
-        const int columns = std::min(face_.Width(), supersample_.Width() / 4);
-        for (int y = 0; y < face_.Height(); ++y) {
-            const uint8_t* source[4];
-            for (int j = 0; j < 4; ++j) {
-                source[j] = supersample_.ScanLine(4 * y + j);
-                if (!source[j])
-                    return false;
+        // Only a ring drawn over the whole of both buffers is the same for
+        // every key: otherwise parts of earlier pictures stay in it.
+        const bool shareable = cacheable_ && face_.Width() == width && face_.Height() == height &&
+                               supersample_.Width() == 4 * width && supersample_.Height() == 4 * height;
+        const std::vector<uint8_t>* shared = shareable ? FindSharedRing(base, Raised, width, height) : nullptr;
+        if (shared) {
+            RestoreFace(*shared);
+        } else {
+            DrawRing(width, height, base);
+            supersample_.Flush();
+            face_.Flush();
+            const int columns = std::min(face_.Width(), supersample_.Width() / 4);
+            for (int y = 0; y < face_.Height(); ++y) {
+                const uint8_t* source[4];
+                for (int j = 0; j < 4; ++j) {
+                    source[j] = supersample_.ScanLine(4 * y + j);
+                    if (!source[j])
+                        return false;
+                }
+                ReduceBox4x4Row24(source, face_.ScanLine(y), columns);
             }
-            ReduceBox4x4Row24(source, face_.ScanLine(y), columns);
+            if (shareable) {
+                std::vector<uint8_t> pixels;
+                SaveFace(pixels);
+                KeepSharedRing(base, Raised, width, height, std::move(pixels));
+            }
         }
         if (entry) {
             SaveFace(entry->Ring);

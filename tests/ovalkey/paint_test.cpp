@@ -308,3 +308,42 @@ TEST_F(KeyPaint, CreatePaintFreeLeaksNothing) {
     EXPECT_EQ(gdi, zotest::GdiProbe());
     EXPECT_EQ(user, zotest::UserProbe());
 }
+
+// Keys of one size, parent colour and state share one ring; any difference
+// in those must give the key a ring of its own.
+TEST_F(KeyPaint, EqualKeysShareRingsAndOthersDrawTheirOwn) {
+    struct Case {
+        const char* name;
+        int width, height;
+        uint32_t parent;
+        bool down;
+    };
+    const Case cases[] = {{"grey up", 52, 52, kGrey, false},   {"grey down", 52, 52, kGrey, true},
+                          {"white up", 52, 52, 0xFFFFFF, false}, {"smaller", 45, 45, kGrey, false},
+                          {"flatter", 52, 40, kGrey, false}};
+    const int count = static_cast<int>(std::size(cases));
+    auto paintAll = [&](int top, bool reversed) {
+        std::vector<std::vector<COLORREF>> faces(count);
+        for (int n = 0; n < count; ++n) {
+            const int i = reversed ? count - 1 - n : n;
+            const Case& c = cases[i];
+            TZOOvalKey& key = AddKey(AddPanel(i * 64, top, 60, 60, c.parent), 4, 4, [&](TZOOvalKey& k) {
+                k.Width = c.width;
+                k.Height = c.height;
+                if (c.down) {
+                    k.Lock = 1;
+                    k.Down = true;
+                }
+            });
+            const zotest::WindowPixels px(Wnd(key));
+            for (int y = 0; y < px.Height(); ++y)
+                for (int x = 0; x < px.Width(); ++x) faces[i].push_back(px.At(x, y));
+        }
+        return faces;
+    };
+    const std::vector<std::vector<COLORREF>> first = paintAll(0, false), second = paintAll(70, true);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(first[i], second[i]) << cases[i].name;
+        for (int j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << cases[i].name << " / " << cases[j].name;
+    }
+}
