@@ -177,9 +177,73 @@ void ReduceBox4x4Row24(const uint8_t* const rows[4], uint8_t* out, int width)
 
 // The decoded PNG and what draws it; the COM stream holds the PNG bytes the
 // bitmap decodes from and lives as long as it.
-struct TOvalKeyImage {
-    IStream* Stream = nullptr;
+namespace {
+
+// A decoded PNG. Keys showing the same bytes share one: decoding costs most
+// of a key's start-up under Wine, and a form shows the same image on many keys.
+struct TDecodedImage {
+    std::vector<uint8_t> Png;
+    IStream* Stream = nullptr;  // GDI+ may read the bitmap's pixels from it later
     GpBitmap* Bitmap = nullptr;
+    UINT Width = 0;
+    UINT Height = 0;
+
+    explicit TDecodedImage(const zo::MemoryStream& png) : Png(png.Memory(), png.Memory() + png.Size())
+    {
+        if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, Png.size())) {
+            if (SUCCEEDED(CreateStreamOnHGlobal(block, TRUE, &Stream))) {
+                Stream->Write(Png.data(), static_cast<ULONG>(Png.size()), nullptr);
+                Stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+            } else {
+                GlobalFree(block);
+            }
+        }
+        if (Stream && GdipCreateBitmapFromStream(Stream, &Bitmap) == Ok) {
+            GdipGetImageWidth(Bitmap, &Width);
+            GdipGetImageHeight(Bitmap, &Height);
+        }
+    }
+    TDecodedImage(const TDecodedImage&) = delete;
+    TDecodedImage& operator=(const TDecodedImage&) = delete;
+    ~TDecodedImage()
+    {
+        if (Bitmap)
+            GdipDisposeImage(Bitmap);
+        if (Stream)
+            Stream->Release();
+    }
+};
+
+// The decoded image of these bytes, decoded now unless a living key already
+// holds it. The list only remembers images some key still holds.
+std::shared_ptr<TDecodedImage> DecodeShared(const zo::MemoryStream& png)
+{
+    static std::vector<std::weak_ptr<TDecodedImage>> decoded;
+    std::shared_ptr<TDecodedImage> found;
+    auto it = decoded.begin();
+    while (it != decoded.end()) {
+        std::shared_ptr<TDecodedImage> image = it->lock();
+        if (!image) {
+            it = decoded.erase(it);
+            continue;
+        }
+        if (!found && image->Png.size() == png.Size() &&
+            std::equal(image->Png.begin(), image->Png.end(), png.Memory()))
+            found = image;
+        ++it;
+    }
+    if (!found) {
+        found = std::make_shared<TDecodedImage>(png);
+        decoded.push_back(found);
+    }
+    return found;
+}
+
+}  // namespace
+
+struct TOvalKeyImage {
+    std::shared_ptr<TDecodedImage> Decoded;
+    GpBitmap* Bitmap = nullptr;  // Decoded's, shared
     GpGraphics* Graphics = nullptr;
     GpImageAttributes* Grey = nullptr;
     UINT Width = 0;
@@ -194,10 +258,6 @@ struct TOvalKeyImage {
             GdipDeleteGraphics(Graphics);
         if (Grey)
             GdipDisposeImageAttributes(Grey);
-        if (Bitmap)
-            GdipDisposeImage(Bitmap);
-        if (Stream)
-            Stream->Release();
     }
 };
 
@@ -296,20 +356,10 @@ void TZOOvalKey::LoadImage()
     auto image = std::make_unique<TOvalKeyImage>();
     zo::EnsureGdiPlus();
 
-    ImageStream->Seek(0);
-    const size_t size = ImageStream->Size();
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size)) {
-        if (SUCCEEDED(CreateStreamOnHGlobal(block, TRUE, &image->Stream))) {
-            image->Stream->Write(ImageStream->Memory(), static_cast<ULONG>(size), nullptr);
-            image->Stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
-        } else {
-            GlobalFree(block);
-        }
-    }
-    if (image->Stream && GdipCreateBitmapFromStream(image->Stream, &image->Bitmap) == Ok) {
-        GdipGetImageWidth(image->Bitmap, &image->Width);
-        GdipGetImageHeight(image->Bitmap, &image->Height);
-    }
+    image->Decoded = DecodeShared(*ImageStream);
+    image->Bitmap = image->Decoded->Bitmap;
+    image->Width = image->Decoded->Width;
+    image->Height = image->Decoded->Height;
 
     imageBuffer_.SetSize(static_cast<int>(image->Width), static_cast<int>(image->Height), 32);
     if (imageBuffer_.DC())

@@ -347,3 +347,32 @@ TEST_F(KeyPaint, EqualKeysShareRingsAndOthersDrawTheirOwn) {
         for (int j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << cases[i].name << " / " << cases[j].name;
     }
 }
+
+// Keys showing the same picture share its decoded image; each still shows
+// its own picture, whatever order they load in and after others are freed.
+TEST_F(KeyPaint, KeysShowTheirOwnPicturesWhenDecodedImagesAreShared) {
+    auto face = [](const TZOOvalKey& key) {
+        const zotest::WindowPixels px(Wnd(key));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < px.Height(); ++y)
+            for (int x = 0; x < px.Width(); ++x) pixels.push_back(px.At(x, y));
+        return pixels;
+    };
+    const char* names[] = {"1", "2", "DEMO"};
+    std::vector<std::vector<COLORREF>> first;
+    for (int i = 0; i < 3; ++i) first.push_back(face(AddImageKey(Form(), 10 + 60 * i, 10, names[i])));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << names[i] << " / " << names[j];
+    for (int i = 2; i >= 0; --i) EXPECT_EQ(first[i], face(AddImageKey(Form(), 10 + 60 * i, 80, names[i]))) << names[i];
+
+    auto alone = std::make_unique<TZOOvalKey>(Form());
+    alone->Left = 10;
+    alone->Top = 150;
+    alone->Width = alone->Height = 52;
+    alone->ImageName = "DEMO";
+    alone->Init();
+    alone->SetImageList(Images());
+    EXPECT_EQ(first[2], face(*alone));
+    alone.reset();
+    EXPECT_EQ(first[1], face(AddImageKey(Form(), 70, 150, "2")));
+}
