@@ -440,6 +440,7 @@ std::unique_ptr<Control> Control::NewListView(Control* parent, DWORD style) {
     std::unique_ptr<Control> c(new Control(ControlKind::ListView, parent));
     c->Create(WC_LISTVIEWW, std::string(), style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
               parent ? parent->wnd_ : nullptr);
+    ExposeListViewRows(*c);
     return c;
 }
 

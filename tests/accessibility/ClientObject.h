@@ -22,6 +22,7 @@ public:
     }
     explicit operator bool() const { return acc_ != nullptr; }
     IAccessible* operator->() const { return acc_; }
+    IAccessible* Get() const { return acc_; }
 
     static VARIANT Child(long id = CHILDID_SELF)
     {

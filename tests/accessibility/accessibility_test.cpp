@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <functional>
@@ -34,22 +35,25 @@ public:
     std::string DefaultAction() const { return zo::Narrow1251(ClientObject::DefaultAction()); }
 };
 
-// The client-object events of this process, with the name or value read
-// when each came in.
+// The client-object events of this process, with the name (of the object or
+// of its child) or value read when each came in.
 struct Event {
     DWORD Kind;
     HWND Wnd;
+    LONG Child;
     std::string Text;
 };
 std::vector<Event>* recording = nullptr;
 
 void CALLBACK Record(HWINEVENTHOOK, DWORD kind, HWND wnd, LONG object, LONG child, DWORD, DWORD)
 {
-    if (!recording || object != OBJID_CLIENT || child != CHILDID_SELF || !wnd)
+    if (!recording || object != OBJID_CLIENT || !wnd)
         return;
     Object o(wnd);
-    recording->push_back({kind, wnd, kind == EVENT_OBJECT_VALUECHANGE ? o.Value() : o.Name()});
+    recording->push_back({kind, wnd, child, kind == EVENT_OBJECT_VALUECHANGE ? o.Value() : o.Name(child)});
 }
+
+bool IsSelectionEvent(DWORD kind) { return kind >= EVENT_OBJECT_SELECTION && kind <= EVENT_OBJECT_SELECTIONWITHIN; }
 
 // What one oval key's onClick fired, in order.
 struct ClickLog {
@@ -151,6 +155,20 @@ protected:
         });
     }
 
+    // The standard palette, 47 rows, taller than the view.
+    TZOColorListBox& AddColourList(bool history = false)
+    {
+        return Add<TZOColorListBox>([&](TZOColorListBox& l) {
+            l.Left = 300;
+            l.Top = 10;
+            l.Width = 160;
+            l.Height = 250;
+            l.Color = 0xFF000005;
+            l.History = history;
+            l.HistorySize = 5;
+        });
+    }
+
     static void Log(TZOOvalKey& key, ClickLog& log) { key.onClick = BindPoint(0, Bind<&ClickLog::doClick>(&log)); }
 
     // Real mouse input: a left click in the middle of a window.
@@ -167,13 +185,30 @@ protected:
         zotest::PumpFor(100);
     }
 
-    // Events of one kind from one window, as their texts.
+    // Events of one kind about one window's object itself, as their texts.
     std::vector<std::string> Texts(DWORD kind, HWND wnd) const
     {
         std::vector<std::string> out;
         for (const Event& e : Events)
-            if (e.Kind == kind && e.Wnd == wnd)
+            if (e.Kind == kind && e.Wnd == wnd && e.Child == CHILDID_SELF)
                 out.push_back(e.Text);
+        return out;
+    }
+
+    // Events about the children of one window's object and about its
+    // selection, as "focus 3 Maroon".
+    std::vector<std::string> ChildEvents(HWND wnd) const
+    {
+        std::vector<std::string> out;
+        for (const Event& e : Events) {
+            if (e.Wnd != wnd || (e.Child == CHILDID_SELF && !IsSelectionEvent(e.Kind)))
+                continue;
+            const char* kind = e.Kind == EVENT_OBJECT_FOCUS           ? "focus"
+                               : e.Kind == EVENT_OBJECT_SELECTION     ? "selection"
+                               : e.Kind == EVENT_OBJECT_SELECTIONWITHIN ? "within"
+                                                                        : "other";
+            out.push_back(std::string(kind) + " " + std::to_string(e.Child) + " " + e.Text);
+        }
         return out;
     }
 
@@ -183,6 +218,13 @@ protected:
         zotest::PumpUntil([&] { return Texts(kind, wnd).size() >= n; }, ms);
         zotest::PumpFor(50);
         return Texts(kind, wnd);
+    }
+
+    std::vector<std::string> WaitChildEvents(HWND wnd, size_t n)
+    {
+        zotest::PumpUntil([&] { return ChildEvents(wnd).size() >= n; });
+        zotest::PumpFor(50);
+        return ChildEvents(wnd);
     }
 
     std::unique_ptr<zo::Control> Form;
@@ -420,28 +462,185 @@ TEST_F(AccessibilityTest, FaderStoppedMidFadeNamesTheTextItNowShows)
 
 // ---------------------------------------------------------------- colour list box
 
+// The screen position of a row's centre, scrolled into view.
+POINT RowCentre(HWND list, int row)
+{
+    ListView_EnsureVisible(list, row, FALSE);
+    RECT r{};
+    ListView_GetItemRect(list, row, &r, LVIR_LABEL);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+void SendClick(HWND list, UINT down, WPARAM keys, POINT screen)
+{
+    ScreenToClient(list, &screen);
+    const LPARAM at = MAKELPARAM(screen.x, screen.y);
+    SendMessageW(list, down, keys | MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, keys, at);
+    zotest::PumpPending();
+}
+
 TEST_F(AccessibilityTest, ColourListRowsReadAsTheirColourNames)
 {
-    TZOColorListBox& list = Add<TZOColorListBox>([](TZOColorListBox& l) {
-        l.Left = 300;
-        l.Top = 10;
-        l.Width = 160;
-        l.Height = 250;
-        l.Color = 0xFF000005;
-        l.HistorySize = 5;
-    });
-    Object o(list.Control->Handle());
+    TZOColorListBox& list = AddColourList(true);
+    const HWND wnd = list.Control->Handle();
+    Object o(wnd);
     ASSERT_TRUE(o);
-    if (o.Role() == ROLE_SYSTEM_CLIENT)
-        GTEST_SKIP() << "this system's accessibility has no proxy for list views (Wine 8)";
     EXPECT_EQ(ROLE_SYSTEM_LIST, o.Role());
+    EXPECT_EQ("Black", o.Name(1));
+    EXPECT_EQ("WindowText", o.Name(StandardColorCount));
+
+    const POINT navy = RowCentre(wnd, 4);
+    ASSERT_EQ("Navy", list.RowCaption(4));
+    SendClick(wnd, WM_LBUTTONDOWN, 0, navy);
+    SendClick(wnd, WM_LBUTTONDBLCLK, 0, navy);
+    ASSERT_EQ(StandardColorCount + 1, list.RowCount()) << "the double click remembered Navy";
+    EXPECT_EQ("-History Navy", o.Name(1));
+    EXPECT_EQ("Black", o.Name(2));
+
     LONG count = 0;
     EXPECT_EQ(S_OK, o->get_accChildCount(&count));
     ASSERT_EQ(list.RowCount(), count);
     for (int row : {0, 1, static_cast<int>(count / 2), static_cast<int>(count - 1)}) {
         EXPECT_EQ(list.RowCaption(row), o.Name(row + 1)) << "row " << row;
         EXPECT_EQ(ROLE_SYSTEM_LISTITEM, o.Role(row + 1)) << "row " << row;
+        IDispatch* element = reinterpret_cast<IDispatch*>(1);
+        EXPECT_EQ(S_FALSE, o->get_accChild(ClientObject::Child(row + 1), &element)) << "row " << row;
+        EXPECT_EQ(nullptr, element) << "rows are simple elements";
     }
+    for (long id : {count + 1, -1L}) {
+        EXPECT_EQ("<failed>", o.Name(id)) << id;
+        EXPECT_EQ(-1, o.Role(id)) << id;
+    }
+
+    // A client that enumerates the children gets the rows, not the view's header.
+    std::vector<VARIANT> children(count + 1);
+    LONG got = 0;
+    EXPECT_EQ(S_OK, AccessibleChildren(o.Get(), 0, count, children.data(), &got));
+    ASSERT_EQ(count, got);
+    for (LONG i = 0; i < got; ++i) {
+        ASSERT_EQ(VT_I4, children[i].vt) << i;
+        EXPECT_EQ(i + 1, children[i].lVal);
+    }
+}
+
+TEST_F(AccessibilityTest, ColourListRowsSitWhereTheViewDrawsThem)
+{
+    TZOColorListBox& list = AddColourList();
+    const HWND wnd = list.Control->Handle();
+    const long last = StandardColorCount;
+    Object o(wnd);
+    ASSERT_TRUE(o);
+
+    struct Step {
+        LONG Dir, From, To;  // To 0: no element there
+    };
+    const Step steps[] = {
+        {NAVDIR_FIRSTCHILD, CHILDID_SELF, 1}, {NAVDIR_LASTCHILD, CHILDID_SELF, last}, {NAVDIR_NEXT, 1, 2},
+        {NAVDIR_PREVIOUS, 2, 1},              {NAVDIR_PREVIOUS, 1, 0},                {NAVDIR_NEXT, last, 0},
+    };
+    for (const Step& step : steps) {
+        VARIANT to;
+        VariantInit(&to);
+        const HRESULT hr = o->accNavigate(step.Dir, ClientObject::Child(step.From), &to);
+        EXPECT_EQ(step.To ? S_OK : S_FALSE, hr) << step.Dir << " from " << step.From;
+        EXPECT_EQ(step.To ? VT_I4 : VT_EMPTY, to.vt) << step.Dir << " from " << step.From;
+        if (to.vt == VT_I4) {
+            EXPECT_EQ(step.To, to.lVal) << step.Dir << " from " << step.From;
+        }
+    }
+
+    // Scrolling moves the rows, their places and which of them are on screen.
+    for (long shown : {1L, last}) {
+        ListView_EnsureVisible(wnd, shown - 1, FALSE);
+        const long hidden = shown == 1 ? last : 1;
+        EXPECT_FALSE(o.State(shown) & STATE_SYSTEM_OFFSCREEN) << shown;
+        EXPECT_TRUE(o.State(hidden) & STATE_SYSTEM_OFFSCREEN) << hidden;
+        LONG x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(S_OK, o->accLocation(&x, &y, &w, &h, ClientObject::Child(shown)));
+        RECT r{};
+        ListView_GetItemRect(wnd, shown - 1, &r, LVIR_BOUNDS);
+        MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{x, y, x + w, y + h}));
+        VARIANT at;
+        VariantInit(&at);
+        EXPECT_EQ(S_OK, o->accHitTest(x + w / 2, y + h / 2, &at));
+        EXPECT_EQ(VT_I4, at.vt);
+        EXPECT_EQ(shown, at.lVal);
+    }
+    // Beside a narrow column the point is in the view but on no row.
+    ListView_SetColumnWidth(wnd, 0, 60);
+    POINT beside{100, 5};
+    ClientToScreen(wnd, &beside);
+    VARIANT at;
+    VariantInit(&at);
+    EXPECT_EQ(S_OK, o->accHitTest(beside.x, beside.y, &at));
+    EXPECT_EQ(VT_I4, at.vt);
+    EXPECT_EQ(CHILDID_SELF, at.lVal);
+}
+
+// Focus and selection as a reader follows them: through the object, the keys
+// and the mouse, with one event per move for the row it moved to.
+TEST_F(AccessibilityTest, ColourListFocusAndSelectionFollowTheKeysWithRowEvents)
+{
+    TZOColorListBox& list = AddColourList();
+    const HWND wnd = list.Control->Handle();
+    Object o(wnd);
+    ASSERT_TRUE(o);
+    const auto row = [&](int r) { return std::to_string(r + 1) + " " + list.RowCaption(r); };
+    const auto id = [&](const VARIANT& v) { return v.vt == VT_I4 ? v.lVal : -1; };
+
+    EXPECT_EQ(S_OK, o->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, ClientObject::Child(3)));
+    EXPECT_EQ((Strings{"focus " + row(2), "selection " + row(2)}), WaitChildEvents(wnd, 2));
+    EXPECT_EQ(wnd, GetFocus());
+    EXPECT_EQ(2, list.SelectedRow());
+
+    Events.clear();
+    SendMessageW(wnd, WM_KEYDOWN, VK_DOWN, 1);
+    SendMessageW(wnd, WM_KEYUP, VK_DOWN, 0xC0000001);
+    EXPECT_EQ((Strings{"focus " + row(3), "selection " + row(3)}), WaitChildEvents(wnd, 2));
+    EXPECT_EQ(3, list.SelectedRow());
+    const long both = STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
+    EXPECT_EQ(both, o.State(4) & both);
+    EXPECT_EQ(0, o.State(3) & both);
+    EXPECT_TRUE(o.State(3) & STATE_SYSTEM_SELECTABLE);
+    VARIANT focus, selection;
+    VariantInit(&focus);
+    VariantInit(&selection);
+    EXPECT_EQ(S_OK, o->get_accFocus(&focus));
+    EXPECT_EQ(4, id(focus));
+    EXPECT_EQ(S_OK, o->get_accSelection(&selection));
+    EXPECT_EQ(4, id(selection));
+
+    // A control-click adds a row: the selection is no longer one row.
+    Events.clear();
+    SendClick(wnd, WM_LBUTTONDOWN, MK_CONTROL, RowCentre(wnd, 6));
+    EXPECT_EQ((Strings{"focus " + row(6), "within 0 "}), WaitChildEvents(wnd, 2));
+    VariantInit(&selection);
+    ASSERT_EQ(S_OK, o->get_accSelection(&selection));
+    ASSERT_EQ(VT_UNKNOWN, selection.vt);
+    IEnumVARIANT* rows = nullptr;
+    ASSERT_EQ(S_OK, selection.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&rows)));
+    VARIANT ids[3];
+    ULONG fetched = 0;
+    EXPECT_EQ(S_FALSE, rows->Next(3, ids, &fetched));
+    ASSERT_EQ(2u, fetched);
+    EXPECT_EQ((std::vector<long>{4, 7}), (std::vector<long>{id(ids[0]), id(ids[1])}));
+    rows->Release();
+    VariantClear(&selection);
+
+    // Away from the view its rows keep their selection but not the focus.
+    Events.clear();
+    Form->SetFocus();
+    zotest::PumpFor(50);
+    EXPECT_EQ(STATE_SYSTEM_SELECTED, o.State(7) & both);
+    VariantInit(&focus);
+    o->get_accFocus(&focus);
+    EXPECT_NE(7, id(focus));
+    EXPECT_TRUE(ChildEvents(wnd).empty());
+    EXPECT_EQ(E_INVALIDARG, o->accSelect(SELFLAG_EXTENDSELECTION, ClientObject::Child(1)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A screen reader's view of the running "Test controls" window, from another
-// process: finds the volume knob, the latching key and the text fader by what
-// they say about themselves, drives them with real input and their default
-// actions, and checks what they report and which events they raise.
+// process: finds the volume knob, the latching key, the text fader and the
+// colour list by what they say about themselves, drives them with real input,
+// their default actions and selections, and checks what they report and which
+// events they raise.
 // Prints one line per failed check; the exit code is the number of failures.
 
 #include <windows.h>
@@ -68,14 +69,15 @@ BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp)
     return TRUE;
 }
 
-// The first child window of form whose object has this role and name.
-HWND FindObject(HWND form, long role, const std::wstring& name)
+// The first child window of form whose object has this role and name (any
+// name when name is null).
+HWND FindObject(HWND form, long role, const wchar_t* name = nullptr)
 {
     std::vector<HWND> children;
     EnumChildWindows(form, CollectChild, reinterpret_cast<LPARAM>(&children));
     for (HWND child : children) {
         Element e(child);
-        if (e.Role() == role && e.Name() == name)
+        if (e.Role() == role && (!name || e.Name() == name))
             return child;
     }
     return nullptr;
@@ -98,22 +100,22 @@ HWND WaitForm(DWORD ms)
 struct Event {
     DWORD Kind;
     HWND Wnd;
-    std::wstring Text;  // the value or name read when the event came in
+    LONG Child;
+    std::wstring Text;  // the value or name (of the object or its child) read when the event came in
 };
 std::vector<Event> events;
 
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD kind, HWND wnd, LONG object, LONG child, DWORD, DWORD)
 {
-    if (object != OBJID_CLIENT || child != CHILDID_SELF)
+    if (object != OBJID_CLIENT)
         return;
     Element e(wnd);
-    events.push_back({kind, wnd, kind == EVENT_OBJECT_VALUECHANGE ? e.Value() : e.Name()});
-
+    events.push_back({kind, wnd, child, kind == EVENT_OBJECT_VALUECHANGE ? e.Value() : e.Name(child)});
 }
 
-// Pumps until an event of this kind from wnd has come in; the time limit only
-// keeps a broken control from hanging the test.
-const Event* WaitEvent(DWORD kind, HWND wnd, size_t from, DWORD ms = 5000)
+// Pumps until an event of this kind about wnd's object (or its child) has
+// come in; the time limit only keeps a broken control from hanging the test.
+const Event* WaitEvent(DWORD kind, HWND wnd, size_t from, DWORD ms = 5000, LONG child = CHILDID_SELF)
 {
     const DWORD start = GetTickCount();
     for (;;) {
@@ -121,7 +123,7 @@ const Event* WaitEvent(DWORD kind, HWND wnd, size_t from, DWORD ms = 5000)
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&msg);
         for (size_t i = from; i < events.size(); ++i)
-            if (events[i].Kind == kind && events[i].Wnd == wnd)
+            if (events[i].Kind == kind && events[i].Wnd == wnd && events[i].Child == child)
                 return &events[i];
         if (GetTickCount() - start >= ms)
             return nullptr;
@@ -133,7 +135,7 @@ size_t Count(DWORD kind, HWND wnd, size_t from)
 {
     size_t n = 0;
     for (size_t i = from; i < events.size(); ++i)
-        n += events[i].Kind == kind && events[i].Wnd == wnd;
+        n += events[i].Kind == kind && events[i].Wnd == wnd && events[i].Child == CHILDID_SELF;
     return n;
 }
 
@@ -254,7 +256,8 @@ void Fader(HWND form)
         WaitEvent(EVENT_OBJECT_NAMECHANGE, fader, seen, 500);
         for (size_t i = seen; i < events.size(); ++i) {
             const Event& e = events[i];
-            if (e.Kind != EVENT_OBJECT_NAMECHANGE || GetParent(e.Wnd) != form || (fader && e.Wnd != fader))
+            if (e.Kind != EVENT_OBJECT_NAMECHANGE || e.Child != CHILDID_SELF || GetParent(e.Wnd) != form ||
+                (fader && e.Wnd != fader))
                 continue;
             fader = e.Wnd;
             names.push_back(e.Text);
@@ -272,6 +275,43 @@ void Fader(HWND form)
     if (first >= 0)
         CheckText(L"next fader name", texts[(first + 1) % 3], names[1]);
     Check(Count(EVENT_OBJECT_NAMECHANGE, fader, from) == names.size(), L"fader events lost");
+}
+
+// The list reads its rows as their colour names; a row taken through the
+// object and the next one reached with the arrow key report their focus and
+// selection under their own child ids.
+void ColourList(HWND form)
+{
+    HWND list = FindObject(form, ROLE_SYSTEM_LIST);
+    Check(list != nullptr, L"no list");
+    if (!list)
+        return;
+    Element e(list);
+    LONG count = 0;
+    Check(SUCCEEDED(e->get_accChildCount(&count)) && count == 47,
+          L"colour list has " + std::to_wstring(count) + L" rows, expected 47");
+    CheckText(L"first row", L"Black", e.Name(1));
+    CheckText(L"last row", L"WindowText", e.Name(count));
+    Check(e.Role(1) == ROLE_SYSTEM_LISTITEM, L"a row is not a list item");
+
+    const auto reports = [&](LONG row, size_t from) {
+        const std::wstring which = L"row " + std::to_wstring(row);
+        const Event* focus = WaitEvent(EVENT_OBJECT_FOCUS, list, from, 5000, row);
+        const Event* selection = WaitEvent(EVENT_OBJECT_SELECTION, list, from, 5000, row);
+        Check(focus != nullptr, L"no focus event for " + which);
+        Check(selection != nullptr, L"no selection event for " + which);
+        if (selection)
+            CheckText(L"name in the selection event of " + which, e.Name(row), selection->Text);
+        const long state = e.State(row);
+        Check((state & STATE_SYSTEM_SELECTED) && (state & STATE_SYSTEM_FOCUSED), which + L" not selected and focused");
+    };
+    size_t from = events.size();
+    Check(SUCCEEDED(e->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Element::Child(3))),
+          L"row 3 refused focus and selection");
+    reports(3, from);
+    from = events.size();
+    PressKey(VK_DOWN);
+    reports(4, from);
 }
 
 }  // namespace
@@ -300,6 +340,7 @@ int main()
     VolumeKnob(form);
     LatchKey(form);
     Fader(form);
+    ColourList(form);
     if (hook)
         UnhookWinEvent(hook);
     CoUninitialize();
