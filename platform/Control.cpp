@@ -522,7 +522,10 @@ int Control::Width() const { RECT r = BoundsRect(); return r.right - r.left; }
 int Control::Height() const { RECT r = BoundsRect(); return r.bottom - r.top; }
 
 void Control::SetBounds(int left, int top, int width, int height) {
-    if (wnd_) SetWindowPos(wnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!wnd_) return;
+    const RECT r = BoundsRect();
+    if (r.left == left && r.top == top && r.right - r.left == width && r.bottom - r.top == height) return;
+    SetWindowPos(wnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Control::SetPosition(int left, int top) {
@@ -670,7 +673,7 @@ void Control::EraseBackground(HDC dc) {
 void Control::SetFont(const FontDesc& font) {
     font_ = font;
     Font fresh(CreateFontFromDesc(font));
-    if (wnd_) SendMessageW(wnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fresh.Handle()), TRUE);
+    if (wnd_) SendMessageW(wnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fresh.Handle()), IsWindowVisible(wnd_));
     fontObj_ = std::move(fresh);  // the old font dies after the window let go of it
     canvas_.SetFont(font);
     if (kind_ == ControlKind::ListView && wnd_)
@@ -683,14 +686,14 @@ DWORD Control::Style() const { return wnd_ ? static_cast<DWORD>(GetWindowLongW(w
 DWORD Control::ExStyle() const { return wnd_ ? static_cast<DWORD>(GetWindowLongW(wnd_, GWL_EXSTYLE)) : 0; }
 
 void Control::SetStyle(DWORD style) {
-    if (!wnd_) return;
+    if (!wnd_ || Style() == style) return;
     SetWindowLongW(wnd_, GWL_STYLE, static_cast<LONG>(style));
     SetWindowPos(wnd_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Control::SetExStyle(DWORD exStyle) {
-    if (!wnd_) return;
+    if (!wnd_ || ExStyle() == exStyle) return;
     SetWindowLongW(wnd_, GWL_EXSTYLE, static_cast<LONG>(exStyle));
     SetWindowPos(wnd_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -704,8 +707,9 @@ Canvas& Control::GetCanvas() {
     return canvas_;
 }
 
+// A window that cannot be seen is painted whole when it is shown.
 void Control::Invalidate(bool erase) {
-    if (wnd_) InvalidateRect(wnd_, nullptr, erase ? TRUE : FALSE);
+    if (wnd_ && IsWindowVisible(wnd_)) InvalidateRect(wnd_, nullptr, erase ? TRUE : FALSE);
 }
 
 void Control::Update() {
@@ -769,7 +773,7 @@ void Control::SetVisible(bool on) {
 
 bool Control::Enabled() const { return wnd_ && IsWindowEnabled(wnd_); }
 void Control::SetEnabled(bool on) {
-    if (wnd_) EnableWindow(wnd_, on ? TRUE : FALSE);
+    if (wnd_ && Enabled() != on) EnableWindow(wnd_, on ? TRUE : FALSE);
 }
 
 void Control::SetFocus() {
@@ -790,8 +794,9 @@ void Control::SetIcon(HICON icon) {
 void Control::SetTabStop(bool on) {
     tabStop_ = on;
     if (!wnd_) return;
-    DWORD style = Style();
-    SetWindowLongW(wnd_, GWL_STYLE, static_cast<LONG>(on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP)));
+    const DWORD style = Style();
+    const DWORD wanted = on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+    if (wanted != style) SetWindowLongW(wnd_, GWL_STYLE, static_cast<LONG>(wanted));
 }
 
 void Control::CollectTabStops(std::vector<Control*>& out) {
