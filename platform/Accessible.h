@@ -30,6 +30,12 @@ public:
     virtual std::vector<long> Selected() const = 0;
     // SELFLAG_ bits; false for flags the children do not take.
     virtual bool Select(long index, long flags) = 0;
+
+    // The window procedure hands the messages the children watch to Around,
+    // which runs handle (all the window does with the message) and tells
+    // clients what the message changed among the children.
+    virtual bool Watches(UINT msg, WPARAM wp) const { return false; }
+    virtual LRESULT Around(UINT msg, WPARAM wp, const std::function<LRESULT()>& handle) { return handle(); }
 };
 
 // Each member is optional; an empty one leaves the answer to the proxy.

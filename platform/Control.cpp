@@ -48,7 +48,14 @@ struct ControlProc {
         if (!c) return DefWindowProcW(wnd, msg, wp, lp);
         Control::Frame frame{c->frames_, false};
         c->frames_ = &frame;
-        LRESULT r = Dispatch(*c, frame, wnd, msg, wp, lp);
+        LRESULT r;
+        if (c->Accessible.Children && c->Accessible.Children->Watches(msg, wp)) {
+            // Kept alive for the rest of the message, whatever it frees.
+            std::shared_ptr<AccessibleChildren> children = c->Accessible.Children;
+            r = children->Around(msg, wp, [&] { return Dispatch(*c, frame, wnd, msg, wp, lp); });
+        } else {
+            r = Dispatch(*c, frame, wnd, msg, wp, lp);
+        }
         if (!frame.dead) {
             c->frames_ = frame.prev;
             if (!c->frames_ && c->paintDepth_ == 0) c->ReleaseCanvasDC();

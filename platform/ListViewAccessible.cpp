@@ -9,6 +9,47 @@ namespace zo {
 
 namespace {
 
+// What a message may have moved. Row numbers compare only while the count
+// stays: a message that added or removed rows renumbered them.
+struct RowMarks {
+    explicit RowMarks(HWND list)
+        : Count(ListView_GetItemCount(list)),
+          Focused(ListView_GetNextItem(list, -1, LVNI_FOCUSED)),
+          FirstSelected(ListView_GetNextItem(list, -1, LVNI_SELECTED)),
+          Selected(static_cast<int>(ListView_GetSelectedCount(list))) {}
+    int Count, Focused, FirstSelected, Selected;
+};
+
+// The messages with which the view moves its focus or selection.
+bool MayMoveRows(UINT msg, WPARAM wp) {
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case LVM_SETITEMSTATE:
+    case LVM_SETITEMA:
+    case LVM_SETITEMW:
+        return true;
+    case WM_MOUSEMOVE:  // dragging a band over the rows
+        return (wp & (MK_LBUTTON | MK_RBUTTON)) != 0;
+    default:
+        return false;
+    }
+}
+
+void RaiseRowEvent(HWND list, DWORD event, int row) { NotifyWinEvent(event, list, OBJID_CLIENT, row + 1); }
+
+void RaiseMoves(HWND list, const RowMarks& before, const RowMarks& after) {
+    if (after.Count != before.Count) return;
+    if (after.Focused != before.Focused && after.Focused >= 0 && GetFocus() == list)
+        RaiseRowEvent(list, EVENT_OBJECT_FOCUS, after.Focused);
+    if (after.FirstSelected == before.FirstSelected && after.Selected == before.Selected) return;
+    if (after.Selected == 1) RaiseRowEvent(list, EVENT_OBJECT_SELECTION, after.FirstSelected);
+    else NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, list, OBJID_CLIENT, CHILDID_SELF);
+}
+
 class ListViewRows final : public AccessibleChildren {
 public:
     explicit ListViewRows(HWND list) : list_(list) {}
@@ -86,6 +127,22 @@ public:
         return true;
     }
 
+    bool Watches(UINT msg, WPARAM wp) const override { return msg == WM_SETFOCUS || MayMoveRows(msg, wp); }
+
+    LRESULT Around(UINT msg, WPARAM wp, const std::function<LRESULT()>& handle) override {
+        if (msg == WM_SETFOCUS) {
+            // The system names the view; a reader wants the row.
+            const LRESULT r = handle();
+            const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+            if (focused >= 0 && GetFocus() == list_) RaiseRowEvent(list_, EVENT_OBJECT_FOCUS, focused);
+            return r;
+        }
+        const RowMarks before(list_);
+        const LRESULT r = handle();
+        if (IsWindow(list_)) RaiseMoves(list_, before, RowMarks(list_));
+        return r;
+    }
+
 private:
     RECT Bounds(long index) const {
         RECT r{};
@@ -96,68 +153,6 @@ private:
     HWND list_;
 };
 
-// What a message may have moved. Row numbers compare only while the count
-// stays: a message that added or removed rows renumbered them.
-struct RowMarks {
-    explicit RowMarks(HWND list)
-        : Count(ListView_GetItemCount(list)),
-          Focused(ListView_GetNextItem(list, -1, LVNI_FOCUSED)),
-          FirstSelected(ListView_GetNextItem(list, -1, LVNI_SELECTED)),
-          Selected(static_cast<int>(ListView_GetSelectedCount(list))) {}
-    int Count, Focused, FirstSelected, Selected;
-};
-
-// The messages with which the view moves its focus or selection.
-bool MayMoveRows(UINT msg, WPARAM wp) {
-    switch (msg) {
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case LVM_SETITEMSTATE:
-    case LVM_SETITEMA:
-    case LVM_SETITEMW:
-        return true;
-    case WM_MOUSEMOVE:  // dragging a band over the rows
-        return (wp & (MK_LBUTTON | MK_RBUTTON)) != 0;
-    default:
-        return false;
-    }
-}
-
-void RaiseRowEvent(HWND list, DWORD event, int row) { NotifyWinEvent(event, list, OBJID_CLIENT, row + 1); }
-
-void RaiseMoves(HWND list, const RowMarks& before, const RowMarks& after) {
-    if (after.Count != before.Count) return;
-    if (after.Focused != before.Focused && after.Focused >= 0 && GetFocus() == list)
-        RaiseRowEvent(list, EVENT_OBJECT_FOCUS, after.Focused);
-    if (after.FirstSelected == before.FirstSelected && after.Selected == before.Selected) return;
-    if (after.Selected == 1) RaiseRowEvent(list, EVENT_OBJECT_SELECTION, after.FirstSelected);
-    else NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, list, OBJID_CLIENT, CHILDID_SELF);
-}
-
-// Outside the control's own procedure, so the marks are taken before and
-// after everything the message does, hooks included.
-LRESULT CALLBACK RowEventsProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
-    if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(wnd, RowEventsProc, id);
-        return DefSubclassProc(wnd, msg, wp, lp);
-    }
-    if (msg == WM_SETFOCUS) {
-        // The system names the view; a reader wants the row.
-        LRESULT r = DefSubclassProc(wnd, msg, wp, lp);
-        const int focused = ListView_GetNextItem(wnd, -1, LVNI_FOCUSED);
-        if (focused >= 0 && GetFocus() == wnd) RaiseRowEvent(wnd, EVENT_OBJECT_FOCUS, focused);
-        return r;
-    }
-    if (!MayMoveRows(msg, wp)) return DefSubclassProc(wnd, msg, wp, lp);
-    const RowMarks before(wnd);
-    LRESULT r = DefSubclassProc(wnd, msg, wp, lp);
-    if (IsWindow(wnd)) RaiseMoves(wnd, before, RowMarks(wnd));
-    return r;
-}
-
 }  // namespace
 
 void ExposeListViewRows(Control& list) {
@@ -165,7 +160,6 @@ void ExposeListViewRows(Control& list) {
     if (!wnd) return;
     list.Accessible.Role = ROLE_SYSTEM_LIST;
     list.Accessible.Children = std::make_shared<ListViewRows>(wnd);
-    SetWindowSubclass(wnd, RowEventsProc, 0, 0);
 }
 
 }  // namespace zo
