@@ -536,16 +536,21 @@ void StartupFigure(std::vector<Row>& rows, int launches)
 {
     const std::wstring testbench = preview::HostPath(TESTBENCH_EXE);
     const std::wstring minimal = preview::HostPath(MINIMAL_EXE);
+    const std::wstring many = preview::HostPath(MANY_WINDOWS_EXE);
     // The first start of each pays for loading Wine's libraries from disk.
     StartToFirstPaint(minimal);
+    StartToFirstPaint(many);
     StartToFirstPaint(testbench);
-    std::vector<double> a, b;
+    std::vector<double> a, b, c;
     for (int i = 0; i < launches; ++i) {
         a.push_back(StartToFirstPaint(testbench) * 1000);
         b.push_back(StartToFirstPaint(minimal) * 1000);
+        c.push_back(StartToFirstPaint(many) * 1000);
     }
     rows.push_back(Row{"testbench.exe start to first paint", bench::Median(a), "a minimal one-window program",
                        bench::Median(b), 2});
+    rows.push_back(Row{"  the minimal program with 31 empty child windows", bench::Median(c),
+                       "a minimal one-window program", bench::Median(b), 0});
 }
 
 }  // namespace
