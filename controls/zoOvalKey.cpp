@@ -243,11 +243,8 @@ std::shared_ptr<TDecodedImage> DecodeShared(const zo::MemoryStream& png)
 
 struct TOvalKeyImage {
     std::shared_ptr<TDecodedImage> Decoded;
-    GpBitmap* Bitmap = nullptr;  // Decoded's, shared
     GpGraphics* Graphics = nullptr;
     GpImageAttributes* Grey = nullptr;
-    UINT Width = 0;
-    UINT Height = 0;
 
     TOvalKeyImage() = default;
     TOvalKeyImage(const TOvalKeyImage&) = delete;
@@ -357,11 +354,7 @@ void TZOOvalKey::LoadImage()
     zo::EnsureGdiPlus();
 
     image->Decoded = DecodeShared(*ImageStream);
-    image->Bitmap = image->Decoded->Bitmap;
-    image->Width = image->Decoded->Width;
-    image->Height = image->Decoded->Height;
-
-    imageBuffer_.SetSize(static_cast<int>(image->Width), static_cast<int>(image->Height), 32);
+    imageBuffer_.SetSize(static_cast<int>(image->Decoded->Width), static_cast<int>(image->Decoded->Height), 32);
     if (imageBuffer_.DC())
         GdipCreateFromHDC(imageBuffer_.DC(), &image->Graphics);
     if (GdipCreateImageAttributes(&image->Grey) == Ok)
@@ -743,13 +736,14 @@ void TZOOvalKey::CompositeImage(bool enabled)
     if (compositeValid_ && compositeBrush_ == brush && compositeEnabled_ == enabled && compositeLoad_ == imageLoads_)
         return;
     canvas.FillRect(RECT{0, 0, imageBuffer_.Width(), imageBuffer_.Height()});
-    if (image_ && image_->Graphics && image_->Bitmap) {
-        const INT w = static_cast<INT>(image_->Width);
-        const INT h = static_cast<INT>(image_->Height);
+    if (image_ && image_->Graphics && image_->Decoded->Bitmap) {
+        const TDecodedImage& decoded = *image_->Decoded;
+        const INT w = static_cast<INT>(decoded.Width);
+        const INT h = static_cast<INT>(decoded.Height);
         if (enabled)
-            GdipDrawImageRectI(image_->Graphics, image_->Bitmap, 0, 0, w, h);
+            GdipDrawImageRectI(image_->Graphics, decoded.Bitmap, 0, 0, w, h);
         else
-            GdipDrawImageRectRectI(image_->Graphics, image_->Bitmap, 0, 0, w, h, 0, 0, w, h, UnitPixel,
+            GdipDrawImageRectRectI(image_->Graphics, decoded.Bitmap, 0, 0, w, h, 0, 0, w, h, UnitPixel,
                                    image_->Grey, nullptr, nullptr);
     }
     GdiFlush();

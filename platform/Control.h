@@ -140,7 +140,8 @@ public:
     void Update();
     // Paints the client area at once through a window DC, for repaints that
     // follow the mouse: Wine's invalidate-and-WM_PAINT cycle costs several
-    // paints. A hidden window, or one without a paint hook, is invalidated.
+    // paints. A window without a paint hook, or one that cannot be seen, is
+    // left to the paint it gets through WM_PAINT.
     void PaintNow();
 
     // --- Text, state ----------------------------------------------------

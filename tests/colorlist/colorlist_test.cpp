@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,41 @@ int IndexOfName(const TNamedColor* table, int count, const std::string& name)
         if (name == table[i].Name)
             return i;
     return -1;
+}
+
+// A swatch's 16 x 16 picture as the image list draws it over a colour.
+class SwatchCanvas {
+public:
+    // The 256 pixels as the DIB holds them (0x00RRGGBB, top row first).
+    std::vector<uint32_t> Draw(HIMAGELIST list, int index, COLORREF under, UINT flags)
+    {
+        zo::Brush brush(CreateSolidBrush(under));
+        const RECT all{0, 0, 16, 16};
+        FillRect(dc_, &all, brush);
+        ImageList_DrawEx(list, index, dc_, 0, 0, 16, 16, CLR_DEFAULT, CLR_DEFAULT, flags);
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits_);
+        return std::vector<uint32_t>(pixels, pixels + 256);
+    }
+
+private:
+    static HBITMAP MakeDib(HDC dc, void** bits)
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+    }
+
+    zo::MemoryDC dc_;
+    void* bits_ = nullptr;
+    zo::Bitmap bitmap_{MakeDib(dc_, &bits_)};
+    zo::SelectGuard select_{dc_, bitmap_};
+};
+
+COLORREF PixelAt(const std::vector<uint32_t>& pixels, int x, int y)
+{
+    const uint32_t p = pixels[y * 16 + x] & 0xFFFFFF;
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
 class ColorListTest : public FormTest {
@@ -291,23 +327,11 @@ TEST_F(ColorListTest, HistorySizeZeroOrNegativeKeepsNoRows)
 TEST_F(ColorListTest, SwatchesAreOpaqueInsideABlackFrame)
 {
     TZOColorListBox& list = Make();
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    zo::MemoryDC dc;
-    zo::Bitmap canvas(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    zo::SelectGuard select(dc, canvas);
-    auto at = [&](int x, int y) {
-        GdiFlush();
-        const uint32_t p = static_cast<uint32_t*>(bits)[y * 16 + x] & 0xFFFFFF;
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    };
+    SwatchCanvas canvas;
     for (const char* name : {"White", "Red", "Aqua"}) {
         const int index = IndexOfName(StandardColors, StandardColorCount, name);
-        const RECT all{0, 0, 16, 16};
-        zo::Brush red(CreateSolidBrush(RGB(255, 0, 0)));
-        FillRect(dc, &all, red);
-        ImageList_Draw(list.Images(), index, dc, 0, 0, ILD_NORMAL);
+        const std::vector<uint32_t> drawn = canvas.Draw(list.Images(), index, RGB(255, 0, 0), ILD_NORMAL);
+        auto at = [&](int x, int y) { return PixelAt(drawn, x, y); };
         EXPECT_EQ(StandardColors[index].Value, at(8, 8)) << name;
         EXPECT_EQ(StandardColors[index].Value, at(1, 14)) << name;
         EXPECT_EQ(RGB(0, 0, 0), at(0, 0)) << name << " frame";
@@ -346,25 +370,12 @@ TEST_F(ColorListTest, SwatchStripMatchesTheIconsPixelForPixel)
     ASSERT_TRUE(AddSwatches(strip, colors));
     ASSERT_EQ(ImageList_GetImageCount(icons), ImageList_GetImageCount(strip));
 
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    zo::MemoryDC dc;
-    zo::Bitmap canvas(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    zo::SelectGuard select(dc, canvas);
-    auto drawn = [&](HIMAGELIST list, int index, COLORREF under, UINT flags) {
-        zo::Brush brush(CreateSolidBrush(under));
-        const RECT all{0, 0, 16, 16};
-        FillRect(dc, &all, brush);
-        ImageList_DrawEx(list, index, dc, 0, 0, 16, 16, CLR_DEFAULT, CLR_DEFAULT, flags);
-        GdiFlush();
-        return std::vector<uint32_t>(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + 256);
-    };
+    SwatchCanvas canvas;
     const UINT flags[] = {ILD_NORMAL, ILD_TRANSPARENT, ILD_SELECTED, ILD_FOCUS, ILD_BLEND50 | ILD_TRANSPARENT};
     for (int i = 0; i < static_cast<int>(colors.size()); ++i)
         for (COLORREF under : {RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)})
             for (UINT f : flags)
-                ASSERT_EQ(drawn(icons, i, under, f), drawn(strip, i, under, f))
+                ASSERT_EQ(canvas.Draw(icons, i, under, f), canvas.Draw(strip, i, under, f))
                     << "colour " << std::hex << colors[i] << " over " << under << " flags " << f;
     ImageList_Destroy(icons);
     ImageList_Destroy(strip);
